@@ -1,0 +1,68 @@
+#pragma once
+// Answers the program's modal dialogs and message boxes from a script, so that no test waits
+// for a person. A dialog or question the script did not expect fails the test.
+#include "app/ModalRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class TScriptedModal : public TModalRunner {
+public:
+    using TDialogScript = std::function<int(QDialog&)>;
+
+    TScriptedModal() { SetModalRunner(this); }
+    ~TScriptedModal() override { SetModalRunner(nullptr); }
+
+    // The next dialog is handled by script, which returns the dialog's result.
+    void ThenDialog(TDialogScript script) { dialogs.push_back(std::move(script)); }
+    // The next message box is answered with button.
+    void ThenAnswer(QMessageBox::StandardButton button) { answers.push_back(button); }
+
+    int Exec(QDialog& dialog) override
+    {
+        shownDialogs.push_back(dialog.objectName());
+        if (dialogs.empty()) {
+            ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString();
+            return QDialog::Rejected;
+        }
+        TDialogScript script = std::move(dialogs.front());
+        dialogs.pop_front();
+        return script(dialog);
+    }
+
+    QMessageBox::StandardButton Ask(QWidget*, QMessageBox::Icon icon, const QString& text,
+        QMessageBox::StandardButtons) override
+    {
+        questions.push_back(text);
+        icons.push_back(icon);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected message box " << text.toStdString();
+            return QMessageBox::No;
+        }
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    // Presses a dialog's button; the result is what the dialog ended with (Rejected when it
+    // refused to close).
+    static int Press(QDialog& dialog, QAbstractButton* button)
+    {
+        dialog.setResult(QDialog::Rejected);
+        button->click();
+        return dialog.result();
+    }
+
+    std::deque<TDialogScript> dialogs;
+    std::deque<QMessageBox::StandardButton> answers;
+    std::vector<QString> shownDialogs;
+    std::vector<QString> questions;
+    std::vector<QMessageBox::Icon> icons;
+};
