@@ -140,7 +140,13 @@ void TfmSelectTable::acCreateTableExecute()
     if (!acCreateTable->isEnabled())
         return;
     const QString name = cbTable->currentText();
-    CreateReadingsTable(*connection_, name);
+    try {
+        CreateReadingsTable(*connection_, name);
+    } catch (const Exception& e) {
+        AskUser(this, QMessageBox::Warning,
+                QStringLiteral("Таблица \"%1\" не создана: %2").arg(name, QString::fromUtf8(e.what())), QMessageBox::Ok);
+        return;
+    }
     FillTables();
     cbTable->setCurrentIndex(cbTable->findText(name));
     acCreateTableUpdate();

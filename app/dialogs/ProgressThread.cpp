@@ -38,6 +38,13 @@ void TProgressThread::AdvanceRow()
     }
 }
 
+void TProgressThread::TakeBackRows(qint64 rows)
+{
+    const qint64 done = rowsDone_ -= rows;
+    nextSignal_ = done + step_.load(std::memory_order_relaxed);
+    emit RowsDoneChanged(done);
+}
+
 // A cancellation ends the work quietly; any other error is one red line.
 void TProgressThread::run()
 {

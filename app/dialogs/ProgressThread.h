@@ -23,6 +23,7 @@ public:
     ~TProgressThread() override;
 
     void AdvanceRow() override;
+    void TakeBackRows(qint64 rows) override;
     bool IsCancelled() const override { return cancelled_.load(std::memory_order_relaxed); }
 
     // The operator closed the dialog: the work stops at its next row.

@@ -3,6 +3,7 @@
 #include "app/files/DatabaseTransfer.h"
 #include "base/Exception.h"
 #include "core/DB/DBConnection.h"
+#include "core/DB/DatabaseFailure.h"
 #include "core/DB/ReadingsTable.h"
 #include "core/Device/Silos.h"
 #include "core/ExchangeLog.h"
@@ -11,8 +12,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-
-#include <tuple>
 
 namespace {
 
@@ -27,7 +26,8 @@ std::map<TSensorKey, double> NewestExported(const QString& connectionString, con
     if (!query.exec(QStringLiteral("SELECT SilosName, DevAddr, DevNo, TIT, MAX(FixTime) FROM %1 "
                                    "GROUP BY SilosName, DevAddr, DevNo, TIT")
                         .arg(table)))
-        throw Exception(query.lastError().text().toStdString());
+        throw Exception(FailureText(ReadFailure(connection.Driver(), query.lastError(), table), query.lastError().text())
+                            .toStdString());
     std::map<TSensorKey, double> newest;
     while (query.next())
         newest[{query.value(0).toString(), query.value(1).toInt(), query.value(2).toInt(), query.value(3).toInt()}] =
@@ -35,14 +35,16 @@ std::map<TSensorKey, double> NewestExported(const QString& connectionString, con
     return newest;
 }
 
-} // namespace
-
-long long ExportNewReadings(const std::vector<TSilos*>& suspensions, const QString& connectionString,
-    const QString& table, IRowProgress* progress, const std::function<void(qint64)>& onMaximum,
-    const ExchangeLogSink& log)
+TSensorTime SensorTime(const TReadingRow& row)
 {
-    const std::map<TSensorKey, double> newest = NewestExported(connectionString, table);
-    // Each sensor's rows still to write, gathered first so that the progress knows their number.
+    return {row.SilosName, row.DevAddr, row.DevNo, row.TIT, row.FixTime};
+}
+
+// Each sensor's rows still to write, in time order: the points newer than the table's newest,
+// and the points of earlier exports that did not reach it.
+std::vector<TReadingRow> PendingRows(const std::vector<TSilos*>& suspensions,
+                                     const std::map<TSensorKey, double>& newest, const std::set<TSensorTime>& retry)
+{
     std::vector<TReadingRow> pending;
     for (const TSilos* silos : UniqueSuspensions(suspensions)) {
         TReadingRow row;
@@ -53,26 +55,57 @@ long long ExportNewReadings(const std::vector<TSilos*>& suspensions, const QStri
             row.TIT = i + 1;
             const auto found = newest.find({row.SilosName, row.DevAddr, row.DevNo, row.TIT});
             for (const TTITPoint& point : silos->GetTIT(i)->Points()) {
-                if (found != newest.end() && point.Time <= found->second)
-                    continue;
                 row.FixTime = point.Time;
                 row.Val = point.Value;
+                if (found != newest.end() && point.Time <= found->second && !retry.count(SensorTime(row)))
+                    continue;
                 pending.push_back(row);
             }
         }
     }
+    return pending;
+}
+
+// The rows after the settled ones did not reach the table, nor did the refused ones.
+void Settle(const TReadingsTable& rows, const std::vector<TReadingRow>& pending, TAutoExportResult& result)
+{
+    result.Written = rows.RowsWritten();
+    result.Unsent.clear();
+    for (size_t i = size_t(rows.RowsSettled()); i < pending.size(); ++i)
+        result.Unsent.insert(SensorTime(pending[i]));
+    for (const TReadingRow& row : rows.RefusedRows())
+        result.Unsent.insert(SensorTime(row));
+}
+
+} // namespace
+
+void ExportNewReadings(const std::vector<TSilos*>& suspensions, const QString& connectionString, const QString& table,
+    const std::set<TSensorTime>& retry, TAutoExportResult& result, IRowProgress* progress,
+    const std::function<void(qint64)>& onMaximum, const ExchangeLogSink& log)
+{
+    result = {};
+    result.Unsent = retry;
+    const std::vector<TReadingRow> pending = PendingRows(suspensions, NewestExported(connectionString, table), retry);
+    result.Pending = qint64(pending.size());
     if (onMaximum)
-        onMaximum(qint64(pending.size()));
+        onMaximum(result.Pending);
     TReadingsTable rows(connectionString, table, progress, log);
-    for (const TReadingRow& row : pending) {
-        try {
+    try {
+        for (const TReadingRow& row : pending)
             rows.Append(row);
-        } catch (const EAbort&) {
+        rows.Commit();
+    } catch (const EAbort&) {
+        try {
+            rows.Commit();   // the rows counted stay
+        } catch (const Exception&) {
+            Settle(rows, pending, result);
             throw;
-        } catch (const Exception& e) {
-            PostExchangeLog(log, e.what(), kLogError);
         }
+        Settle(rows, pending, result);
+        throw;
+    } catch (const Exception&) {
+        Settle(rows, pending, result);
+        throw;
     }
-    rows.Commit();
-    return rows.RowsWritten();
+    Settle(rows, pending, result);
 }

@@ -2,12 +2,16 @@
 
 #include "app/dialogs/FSelectTable.h"
 #include "app/dialogs/ProgressThread.h"
-#include "app/files/AutoExport.h"
 #include "app/files/DatabaseTransfer.h"
 #include "app/main/ModalRunner.h"
+#include "base/Exception.h"
 #include "core/DB/DBConnection.h"
+#include "core/DB/ReadingsQuery.h"
 #include "core/DB/ReadingsTable.h"
+#include "core/Device/Silos.h"
 #include "core/Monitor.h"
+
+#include <optional>
 
 namespace {
 
@@ -30,25 +34,58 @@ void TDatabaseActions::acExportExecute()
     const qint64 points = CountPoints(suspensions);
     const TProgressOutcome outcome = Run(kExportCaption, points,
         [&](TProgressThread& worker) { ExportArchiveToDB(suspensions, connection, table, &worker, log); });
-    TellOutcome(true, outcome, points);
+    TellExport(outcome, points);
 }
 
+// The table is read whole before any sensor changes, so a failure or a cancellation while
+// reading leaves every history as it was; a table without a row of this board would only empty
+// every history, which the operator is asked about first.
 void TDatabaseActions::acImportExecute()
 {
     qint64 rows = 0;
-    {
+    try {
         TDBConnection db(Settings.DBConnection);
         rows = CountReadings(db, Settings.DBTable);
+    } catch (const Exception& e) {
+        AskUser(window_.Parent, QMessageBox::Warning,
+                QStringLiteral("Импорт не выполнен: %1\nАрхив не изменён.").arg(QString::fromUtf8(e.what())));
+        return;
     }
     const std::vector<TSilos*> suspensions = UniqueSuspensions(window_.Suspensions());
     const QString connection = Settings.DBConnection;
     const QString table = Settings.DBTable;
     const int averagePeriod = Settings.AveragePeriod;
+    std::optional<TReadingsQuery> query;
+    bool foreignRows = false;
+    bool touched = false;
     const TProgressOutcome outcome = Run(kImportCaption, rows, [&](TProgressThread& worker) {
-        ImportArchiveFromDB(suspensions, connection, table, averagePeriod, &worker);
+        query.emplace(connection, table, &worker);
+        if (query->RowCount() == 0)
+            return;
+        foreignRows = !HoldsRowsOf(suspensions, *query);
+        if (foreignRows)
+            return;
+        touched = true;
+        TakeRows(suspensions, *query, averagePeriod);
     });
-    *window_.Modified = true;
-    TellOutcome(false, outcome, rows);
+    if (outcome.Completed && foreignRows) {
+        if (AskUser(window_.Parent, QMessageBox::Question,
+                    QStringLiteral("В таблице \"%1\" нет показаний ни одного датчика табло (строк в таблице: %2).\n"
+                                   "Импорт удалит архив показаний всех датчиков. Продолжить?")
+                        .arg(table)
+                        .arg(query->RowCount()),
+                    QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+        touched = true;
+        TakeRows(suspensions, *query, averagePeriod);
+    }
+    if (touched) {
+        *window_.Modified = true;
+        if (window_.ReadingsChanged)
+            window_.ReadingsChanged();
+    }
+    TellImport(outcome, rows);
 }
 
 TProgressOutcome TDatabaseActions::Run(const QString& caption, qint64 maximum,
@@ -64,19 +101,42 @@ TProgressOutcome TDatabaseActions::Run(const QString& caption, qint64 maximum,
     return outcome;
 }
 
-// A failed export may have lost the rows of its last transaction, so only the error is told.
-void TDatabaseActions::TellOutcome(bool exported, const TProgressOutcome& outcome, qint64 maximum) const
+// A failure of the database rolls back the rows since the last commit: the count left is what
+// the table keeps. Rows refused one by one make the export incomplete, not finished.
+void TDatabaseActions::TellExport(const TProgressOutcome& outcome, qint64 maximum) const
 {
-    const QString what = exported ? QStringLiteral("Экспорт") : QStringLiteral("Импорт");
-    const QString went = exported ? QStringLiteral("в базу данных выгружено показаний")
-                                  : QStringLiteral("из базы данных загружено показаний");
+    const QString went = QStringLiteral("в базу данных выгружено показаний: %1 из %2").arg(outcome.Rows).arg(maximum);
     QString text;
     if (!outcome.Error.isEmpty())
-        text = QStringLiteral("%1 прерван ошибкой: %2").arg(what, outcome.Error);
-    else if (outcome.Completed)
-        text = QStringLiteral("%1 завершён: %2: %3.").arg(what, went).arg(outcome.Rows);
+        text = QStringLiteral("Экспорт прерван ошибкой: %1\nВ базу данных выгружено показаний: %2 из %3.")
+                   .arg(outcome.Error)
+                   .arg(outcome.Rows)
+                   .arg(maximum);
+    else if (!outcome.Completed)
+        text = QStringLiteral("Экспорт прерван: %1.").arg(went);
+    else if (outcome.Rows < maximum)
+        text = QStringLiteral("Экспорт выполнен не полностью: %1; не приняты базой данных: %2 (причины — в панели "
+                              "сообщений).")
+                   .arg(went)
+                   .arg(maximum - outcome.Rows);
     else
-        text = QStringLiteral("%1 прерван: %2: %3 из %4.").arg(what, went).arg(outcome.Rows).arg(maximum);
+        text = QStringLiteral("Экспорт завершён: в базу данных выгружено показаний: %1.").arg(outcome.Rows);
+    AskUser(window_.Parent, text.startsWith(u"Экспорт завершён") ? QMessageBox::Information : QMessageBox::Warning,
+            text);
+}
+
+// An import fails only while the table is read, before any sensor has changed.
+void TDatabaseActions::TellImport(const TProgressOutcome& outcome, qint64 maximum) const
+{
+    QString text;
+    if (!outcome.Error.isEmpty())
+        text = QStringLiteral("Импорт прерван ошибкой: %1\nАрхив не изменён.").arg(outcome.Error);
+    else if (outcome.Completed)
+        text = QStringLiteral("Импорт завершён: из базы данных загружено показаний: %1.").arg(outcome.Rows);
+    else
+        text = QStringLiteral("Импорт прерван: из базы данных загружено показаний: %1 из %2.")
+                   .arg(outcome.Rows)
+                   .arg(maximum);
     AskUser(window_.Parent, outcome.Completed ? QMessageBox::Information : QMessageBox::Warning, text);
 }
 
@@ -90,12 +150,45 @@ void TDatabaseActions::ExportAfterSave()
     const std::vector<TSilos*> suspensions = window_.Suspensions();
     const QString connection = Settings.DBConnection;
     const QString table = Settings.DBTable;
+    // Rows left unsent belong to the table they were meant for.
+    const QString target = connection + QLatin1Char('\n') + table;
+    if (target != unsentTarget_) {
+        unsent_.clear();
+        unsentTarget_ = target;
+    }
     const ExchangeLogSink log = Log.Sink();
-    long long written = 0;
-    const bool completed = Run(kExportCaption, 0, [&](TProgressThread& worker) {
-        written = ExportNewReadings(suspensions, connection, table, &worker,
+    TAutoExportResult result;
+    const TProgressOutcome outcome = Run(kExportCaption, 0, [&](TProgressThread& worker) {
+        ExportNewReadings(suspensions, connection, table, unsent_, result, &worker,
             [&worker](qint64 rows) { worker.SetMaximum(rows); }, log);
-    }).Completed;
-    if (completed)
-        Log.Post(QStringLiteral("В базу данных выгружено показаний: %1").arg(written), kLogSent);
+    });
+    unsent_ = std::move(result.Unsent);
+    TellAutoExport(outcome, result);
+}
+
+// The export ran by itself: its failure goes to the error list, whatever shows the other red
+// lines.
+void TDatabaseActions::TellAutoExport(const TProgressOutcome& outcome, const TAutoExportResult& result) const
+{
+    if (outcome.Completed && unsent_.empty()) {
+        Log.Post(QStringLiteral("В базу данных выгружено показаний: %1").arg(result.Written), kLogSent);
+        return;
+    }
+    const QString head = !outcome.Error.isEmpty() ? QStringLiteral("Автоматический экспорт в базу данных прерван ошибкой")
+        : !outcome.Completed ? QStringLiteral("Автоматический экспорт в базу данных прерван")
+                             : QStringLiteral("Автоматический экспорт в базу данных выполнен не полностью");
+    QString line = QStringLiteral("%1: выгружено показаний: %2 из %3").arg(head).arg(result.Written).arg(result.Pending);
+    if (!unsent_.empty())
+        line += QStringLiteral(", не выгружено: %1; они будут выгружены при следующем экспорте").arg(unsent_.size());
+    Tell(line);
+    if (!outcome.Error.isEmpty())
+        Tell(outcome.Error);
+}
+
+void TDatabaseActions::Tell(const QString& failure) const
+{
+    if (window_.TellFailure)
+        window_.TellFailure(failure);
+    else
+        Log.Post(failure, kLogError);
 }

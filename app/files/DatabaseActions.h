@@ -3,6 +3,7 @@
 // экспорта/импорта ..." and the automatic export after a save. Each export and import runs on
 // the progress dialog's worker, off the main thread, with the operator able to stop it.
 #include "app/dialogs/FProgress.h"
+#include "app/files/AutoExport.h"
 
 #include <QString>
 
@@ -23,20 +24,24 @@ struct TDatabaseWindow {
     bool* Modified = nullptr;                             // readings changed since the last save
     IniFile* Placement = nullptr;                         // where the table dialog keeps its place
     std::function<std::vector<TSilos*>()> Suspensions;    // the board's, in board order
+    std::function<void()> ReadingsChanged;                // the board and the detail show the readings anew
+    std::function<void(const QString&)> TellFailure;      // a line of the error list, always shown
 };
 
 class TDatabaseActions {
 public:
     TDatabaseActions(TMonitor& monitor, TDatabaseWindow window);
 
-    // Appends every reading of the board to the table, then tells how many went.
+    // Appends every reading of the board to the table, then tells how many went and how many
+    // did not.
     void acExportExecute();
     // Reads the table's rows back into the sensors, then tells how many came; the readings
-    // count as changed afterwards. A table whose rows cannot be counted shows no dialog: the
-    // error reaches the caller.
+    // count as changed afterwards when any sensor changed. A table without a row of the board
+    // asks before it empties the histories; a failure changes nothing and is told in a box.
     void acImportExecute();
     void acSelExportDBExecute();
-    // Appends the readings the table does not hold yet (see AutoExport.h).
+    // Appends the readings the table does not hold yet (see AutoExport.h); the rows that did not
+    // go are sent again by the next one. A failure or a cancellation goes to the error list.
     void ExportAfterSave();
 
     // An export or import is running: the sensors are the worker's, so no pass may start (a
@@ -46,10 +51,16 @@ public:
 private:
     TProgressOutcome Run(const QString& caption, qint64 maximum, const std::function<void(TProgressThread&)>& work);
     // The operator is told how the export or import ended and how many readings went.
-    void TellOutcome(bool exported, const TProgressOutcome& outcome, qint64 maximum) const;
+    void TellExport(const TProgressOutcome& outcome, qint64 maximum) const;
+    void TellImport(const TProgressOutcome& outcome, qint64 maximum) const;
+    void TellAutoExport(const TProgressOutcome& outcome, const TAutoExportResult& result) const;
+    void Tell(const QString& failure) const;
 
     const TDatabaseWindow window_;
     Parameters& Settings;
     TExchangeLog& Log;
     bool busy_ = false;
+    // The rows of the automatic export that did not reach the table, and which table that is.
+    std::set<TSensorTime> unsent_;
+    QString unsentTarget_;
 };

@@ -35,13 +35,17 @@ void ExportArchiveToDB(const std::vector<TSilos*>& suspensions, const QString& c
     rows.Commit();
 }
 
-bool ImportArchiveFromDB(const std::vector<TSilos*>& suspensions, const QString& connectionString,
-                         const QString& table, int averagePeriod, IRowProgress* progress)
+bool HoldsRowsOf(const std::vector<TSilos*>& suspensions, const TReadingsQuery& query)
 {
-    const TReadingsQuery query(connectionString, table, progress);
-    if (query.RowCount() == 0)
-        return false;
+    for (const TSilos* silos : suspensions)
+        for (int i = 0; i < silos->TITCount(); ++i)
+            if (!query.Rows(silos->GetName(), silos->GetMBAddr() + 1, silos->No() + 1, i + 1).empty())
+                return true;
+    return false;
+}
+
+void TakeRows(const std::vector<TSilos*>& suspensions, const TReadingsQuery& query, int averagePeriod)
+{
     for (TSilos* silos : suspensions)
         silos->LoadFromQuery(query, averagePeriod);
-    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The two works of the database dialog's worker: every reading of the board's suspensions
-// appended to the readings table, and the table's rows read back into the sensors' histories.
+// appended to the readings table, and the table's rows (read by TReadingsQuery) taken back into
+// the sensors' histories.
 // Both run on the worker's thread (each opens its own connection there) and stop with EAbort at
 // the next row once the operator has cancelled.
 #include "comm/ExchangeLog.h"
@@ -10,6 +11,7 @@
 #include <vector>
 
 class IRowProgress;
+class TReadingsQuery;
 class TSilos;
 
 // The suspensions in their order with repeats left out: a suspension shown in two cells of the
@@ -19,12 +21,12 @@ std::vector<TSilos*> UniqueSuspensions(const std::vector<TSilos*>& suspensions);
 qint64 CountPoints(const std::vector<TSilos*>& suspensions);
 
 // Appends one row per point; nothing is deleted first, so exporting twice writes the rows twice.
-// Raises Exception when the table cannot be opened; a refused row is a red log line.
+// Raises Exception when the table cannot be opened or the database fails as a whole; a row
+// refused for a fault of its own is a red log line.
 void ExportArchiveToDB(const std::vector<TSilos*>& suspensions, const QString& connectionString, const QString& table,
                        IRowProgress* progress, const ExchangeLogSink& log);
+// Whether the table's rows hold any of a sensor of the suspensions.
+bool HoldsRowsOf(const std::vector<TSilos*>& suspensions, const TReadingsQuery& query);
 // Every sensor takes exactly the table's rows for it (a sensor without rows is left without
-// points). A table without any row changes nothing: it holds no history to take. Returns
-// whether the sensors were touched. Raises Exception when the table cannot be read, before any
-// sensor has changed.
-bool ImportArchiveFromDB(const std::vector<TSilos*>& suspensions, const QString& connectionString,
-                         const QString& table, int averagePeriod, IRowProgress* progress);
+// points). Stops with EAbort at the next row once the operator has cancelled.
+void TakeRows(const std::vector<TSilos*>& suspensions, const TReadingsQuery& query, int averagePeriod);

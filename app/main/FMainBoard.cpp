@@ -53,11 +53,18 @@ void TfmMain::InstallBoard()
     Exchange = new TExchangeControl(Monitor, {pcMain, tsMain, tsExchg, lblTitle, pbExchg, btn1}, *Taskbar,
                                     [this](bool on) { EnableMainMenu(on); }, this);
     Exchange->ExchangeFinished = [this] { ExchangeFinished(); };
+    // After any change of the readings every frame and the detail show what memory holds: a
+    // history without polls chooses none, and nothing else would repaint them.
+    const auto readingsChanged = [this] {
+        Detail->RebuildHistory();
+        RepaintBoard();
+    };
     DataFileActions = std::make_unique<TDataFileActions>(
-        Monitor, TDataFileWindow{this, sBarPanels[3], &Modified, [this] { Detail->RebuildHistory(); },
+        Monitor, TDataFileWindow{this, sBarPanels[3], &Modified, readingsChanged,
                                  [this] { DatabaseActions->ExportAfterSave(); }, [this] { return Board->Suspensions(); }});
     DatabaseActions = std::make_unique<TDatabaseActions>(
-        Monitor, TDatabaseWindow{this, &Modified, FormStorage1.get(), [this] { return Board->Suspensions(); }});
+        Monitor, TDatabaseWindow{this, &Modified, FormStorage1.get(), [this] { return Board->Suspensions(); },
+                                 readingsChanged, [this](const QString& text) { TellLineFailure(text.toStdString()); }});
     MessageLog = std::make_unique<TMessageLog>(*lbMsg, *lbErr);
 
     aList.SetWork(acFullExchg, [this] { Exchange->StartPass(Board->Suspensions()); });

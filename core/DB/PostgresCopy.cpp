@@ -1,5 +1,7 @@
 #include "core/DB/PostgresCopy.h"
 
+#include "core/DB/DatabaseFailure.h"
+
 #include <libpq-fe.h>
 
 #include <bit>
@@ -12,8 +14,10 @@ namespace {
 // ends with a field count of -1.
 constexpr char kBinarySignature[] = "PGCOPY\n\377\r\n";   // 11 octets with the closing zero
 constexpr int16_t kFieldCount = 6;
-// SQLSTATE of a value whose binary form the column's type cannot read.
+// SQLSTATE of a value whose binary form the column's type cannot read, and the protocol
+// violation a field of another width than the column's (an integer for a bigint) gives.
 constexpr char kInvalidBinaryRepresentation[] = "22P03";
+constexpr char kProtocolViolation[] = "08P01";
 
 // Integers in network order, as the binary form has them.
 template <class Integer>
@@ -63,6 +67,12 @@ void AppendText(std::string& out, Number value)
 {
     char text[32];
     out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+QString ResultState(PGresult* result)
+{
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    return state ? QString::fromLatin1(state) : QString();
 }
 
 QString ResultError(PGresult* result, PGconn* connection)
@@ -121,7 +131,8 @@ void TPostgresCopy::AppendRow(Form form, const TReadingRow& row)
 bool TPostgresCopy::Copy(std::span<const TReadingRow> rows, QString& error)
 {
     const Outcome outcome = CopyAs(form_, rows, error);
-    if (outcome == Outcome::WrongBinaryForm)
+    wrongForm_ = outcome == Outcome::WrongBinaryForm;
+    if (wrongForm_)
         form_ = Form::Text;
     return outcome == Outcome::Done;
 }
@@ -144,8 +155,10 @@ TPostgresCopy::Outcome TPostgresCopy::CopyAs(Form form, std::span<const TReading
                                      .toUtf8();
     PGresult* started = PQexec(connection_, statement.constData());
     const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
-    if (!copying)
+    if (!copying) {
         error = ResultError(started, connection_);
+        lastState_ = ResultState(started);
+    }
     PQclear(started);
     if (!copying)
         return Outcome::Refused;
@@ -160,14 +173,18 @@ TPostgresCopy::Outcome TPostgresCopy::EndCopy(bool sent, QString& error)
     Outcome outcome = PQputCopyEnd(connection_, sent ? nullptr : "данные не переданы") == 1 && sent
         ? Outcome::Done
         : Outcome::Refused;
-    if (outcome != Outcome::Done)
+    if (outcome != Outcome::Done) {
         error = ResultError(nullptr, connection_);
+        lastState_.clear();
+    }
     while (PGresult* result = PQgetResult(connection_)) {
         if (PQresultStatus(result) != PGRES_COMMAND_OK) {
             error = ResultError(result, connection_);
+            lastState_ = ResultState(result);
             const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-            outcome = state && std::strcmp(state, kInvalidBinaryRepresentation) == 0 ? Outcome::WrongBinaryForm
-                                                                                       : Outcome::Refused;
+            const bool wrongForm = state && PQstatus(connection_) == CONNECTION_OK &&
+                (std::strcmp(state, kInvalidBinaryRepresentation) == 0 || std::strcmp(state, kProtocolViolation) == 0);
+            outcome = wrongForm ? Outcome::WrongBinaryForm : Outcome::Refused;
         }
         PQclear(result);
     }
@@ -178,8 +195,17 @@ bool TPostgresCopy::Exec(const char* statement, QString& error)
 {
     PGresult* result = PQexec(connection_, statement);
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-    if (!ok)
+    if (!ok) {
         error = ResultError(result, connection_);
+        lastState_ = ResultState(result);
+    }
     PQclear(result);
     return ok;
+}
+
+QString TPostgresCopy::LastFailure() const
+{
+    if (wrongForm_)
+        return {};   // the batch goes again as text
+    return PostgresFailure(lastState_, PQstatus(connection_) != CONNECTION_OK);
 }

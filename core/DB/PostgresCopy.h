@@ -25,6 +25,9 @@ public:
     bool Copy(std::span<const TReadingRow> rows, QString& error);
     // Runs a statement that returns no rows (a savepoint); false with the server's reason.
     bool Exec(const char* statement, QString& error);
+    // Why the last refusal came: the sentence of a failure of the database as a whole, empty
+    // when the rows themselves were refused (DatabaseFailure.h).
+    QString LastFailure() const;
 
 private:
     enum class Form { Binary, Text };
@@ -40,6 +43,8 @@ private:
     QString table_;
     Form form_ = Form::Binary;
     std::string data_;
+    QString lastState_;   // SQLSTATE of the last refusal
+    bool wrongForm_ = false;   // the last batch was refused for its binary form alone
     // The sensor's fields in the form of the COPY, kept while its rows follow each other.
     bool sensorKept_ = false;
     Form keptForm_ = Form::Binary;

@@ -1,6 +1,7 @@
 #include "core/DB/ReadingsQuery.h"
 
 #include "base/Exception.h"
+#include "core/DB/DatabaseFailure.h"
 #include "core/DB/RowProgress.h"
 
 #include <QSqlError>
@@ -13,6 +14,11 @@ namespace {
 // nothing.
 constexpr qint64 kRowsPerCancelCheck = 1024;
 
+std::string Failure(const TDBConnection& connection, const QSqlQuery& query, const QString& table)
+{
+    return FailureText(ReadFailure(connection.Driver(), query.lastError(), table), query.lastError().text()).toStdString();
+}
+
 } // namespace
 
 TReadingsQuery::TReadingsQuery(const QString& connectionString, const QString& table, IRowProgress* progress)
@@ -24,7 +30,7 @@ TReadingsQuery::TReadingsQuery(const QString& connectionString, const QString& t
         QSqlQuery query(connection.Database());
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("select SilosName, DevAddr, DevNo, TIT, FixTime, Val from %1").arg(table)))
-            throw Exception(query.lastError().text().toStdString());
+            throw Exception(Failure(connection, query, table));
         Key key;
         std::vector<TReadingValue>* bucket = nullptr;
         while (query.next()) {
@@ -39,7 +45,7 @@ TReadingsQuery::TReadingsQuery(const QString& connectionString, const QString& t
             bucket->push_back({query.value(4).toDouble(), query.value(5).toDouble()});
         }
         if (query.lastError().isValid())
-            throw Exception(query.lastError().text().toStdString());
+            throw Exception(Failure(connection, query, table));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/DB/ReadingsTable.h"
 
 #include "base/Exception.h"
+#include "core/DB/DatabaseFailure.h"
 #include "core/DB/PostgresCopy.h"
 #include "core/DB/RowProgress.h"
 #include "core/DB/SqliteInsert.h"
@@ -25,6 +26,12 @@ constexpr size_t kRowsPerBatch = 4096;
 [[noreturn]] void Fail(const QString& message)
 {
     throw Exception(message.toStdString());
+}
+
+// A failure of the database that names no cause of its own is still one of the whole database.
+QString WholeFailure(const QString& sentence)
+{
+    return sentence.isEmpty() ? QStringLiteral("база данных не принимает запись") : sentence;
 }
 
 } // namespace
@@ -53,7 +60,7 @@ TReadingsTable::TReadingsTable(const QString& connectionString, const QString& t
     if (!insert_.prepare(QStringLiteral("INSERT INTO %1 (SilosName, DevAddr, DevNo, TIT, FixTime, Val) "
                                         "VALUES (?, ?, ?, ?, ?, ?)")
                              .arg(table)))
-        Fail(insert_.lastError().text());
+        Fail(FailureText(WholeFailure(QtDriverFailure(driver, insert_.lastError())), insert_.lastError().text()));
     if (rowSavepoints_) {
         // Qt names the handle's type by the structure behind libpq's typedef.
         void* pg = connection_.NativeHandle("pg_conn*");
@@ -79,7 +86,7 @@ void TReadingsTable::Begin()
     if (!useTransactions_ || inTransaction_)
         return;
     if (!connection_.Database().transaction())
-        Fail(connection_.Database().lastError().text());
+        FailWhole(connection_.Database().lastError());
     inTransaction_ = true;
     rowsInTransaction_ = 0;
 }
@@ -117,16 +124,64 @@ void TReadingsTable::CommitTransaction()
 {
     if (!inTransaction_)
         return;
-    inTransaction_ = false;
     if (!connection_.Database().commit())
-        Fail(connection_.Database().lastError().text());
+        FailWhole(connection_.Database().lastError());
+    inTransaction_ = false;
+    settledAtCommit_ = rowsSettled_;
 }
 
 void TReadingsTable::CountRow()
 {
     ++rowsWritten_;
     ++rowsInTransaction_;
+    ++rowsSettled_;
+    if (!inTransaction_)
+        settledAtCommit_ = rowsSettled_;   // a row without a transaction is committed by itself
     AdvanceRow(progress_);
+}
+
+void TReadingsTable::Refuse(const TReadingRow& row, const QString& reason)
+{
+    refused_.push_back(row);
+    ++rowsSettled_;
+    if (!inTransaction_)
+        settledAtCommit_ = rowsSettled_;
+    PostExchangeLog(log_,
+        FailureText(QStringLiteral("База данных не приняла показание \"%1\" %2-%3, датчик %4")
+                        .arg(row.SilosName).arg(row.DevAddr).arg(row.DevNo).arg(row.TIT),
+                    reason),
+        kLogError);
+}
+
+void TReadingsTable::FailWhole(const QSqlError& error)
+{
+    FailWhole(QtDriverFailure(connection_.Driver(), error), error.text());
+}
+
+// Every further row would fail as this one did: the export ends, with nothing half-written.
+void TReadingsTable::FailWhole(const QString& sentence, const QString& reason)
+{
+    pending_.clear();
+    RollBack();
+    Fail(FailureText(WholeFailure(sentence), reason));
+}
+
+// The rows since the last commit are gone (the connection may be gone too: the rollback's own
+// failure changes nothing).
+void TReadingsTable::RollBack()
+{
+    if (!useTransactions_)
+        return;
+    if (inTransaction_) {
+        inTransaction_ = false;
+        connection_.Database().rollback();
+    }
+    const qint64 lost = rowsInTransaction_;
+    rowsInTransaction_ = 0;
+    rowsWritten_ -= lost;
+    rowsSettled_ = settledAtCommit_;
+    if (lost > 0 && progress_)
+        progress_->TakeBackRows(lost);
 }
 
 bool TReadingsTable::Cancelled() const
@@ -156,6 +211,9 @@ void TReadingsTable::CopyRows(std::span<const TReadingRow> rows)
     Postgres("SAVEPOINT tz_batch");
     QString reason;
     if (!postgres_->Copy(rows, reason)) {
+        const QString whole = postgres_->LastFailure();
+        if (!whole.isEmpty())
+            FailWhole(whole, reason);
         Postgres("ROLLBACK TO SAVEPOINT tz_batch");
         Postgres("RELEASE SAVEPOINT tz_batch");
         const size_t half = rows.size() / 2;
@@ -174,14 +232,15 @@ void TReadingsTable::CopyRows(std::span<const TReadingRow> rows)
 }
 
 // A cancellation seen inside a batch: the batch goes again without the rows after the last one
-// counted.
+// counted. The rows were taken a moment ago, so their refusal now is a failure of the database:
+// the transaction is rolled back and its rows no longer counted.
 void TReadingsTable::KeepOnly(std::span<const TReadingRow> rows, size_t count)
 {
     if (count < rows.size()) {
         Postgres("ROLLBACK TO SAVEPOINT tz_batch");
         QString reason;
         if (!postgres_->Copy(rows.first(count), reason))
-            PostExchangeLog(log_, reason, kLogError);
+            FailWhole(postgres_->LastFailure(), reason);
     }
     Postgres("RELEASE SAVEPOINT tz_batch");
 }
@@ -190,24 +249,38 @@ void TReadingsTable::Postgres(const char* statement)
 {
     QString reason;
     if (!postgres_->Exec(statement, reason))
-        Fail(reason);
+        FailWhole(postgres_->LastFailure(), reason);
 }
 
 void TReadingsTable::WriteRow(const TReadingRow& row)
 {
     QString reason;
-    if (sqlite_ ? sqlite_->Insert(row, reason) : InsertWithQt(row, reason))
+    if (sqlite_) {
+        int code = 0;
+        if (sqlite_->Insert(row, reason, code))
+            CountRow();
+        else if (const QString whole = SqliteFailure(code); !whole.isEmpty())
+            FailWhole(whole, reason);
+        else
+            Refuse(row, reason);
+    } else if (InsertWithQt(row, reason)) {
         CountRow();
-    else
-        PostExchangeLog(log_, reason, kLogError);
+    } else if (const QString whole = QtDriverFailure(connection_.Driver(), insert_.lastError()); !whole.isEmpty()) {
+        FailWhole(whole, reason);
+    } else {
+        Refuse(row, reason);
+    }
     if (Cancelled())
         throw EAbort();
 }
 
 void TReadingsTable::Savepoint(const char* statement)
 {
-    if (rowSavepoints_)
-        connection_.Exec(QString::fromLatin1(statement));
+    if (!rowSavepoints_)
+        return;
+    QSqlQuery query(connection_.Database());
+    if (!query.exec(QString::fromLatin1(statement)))
+        FailWhole(query.lastError());
 }
 
 bool TReadingsTable::InsertWithQt(const TReadingRow& row, QString& reason)
@@ -240,10 +313,12 @@ bool TReadingsTable::InsertWithQt(const TReadingRow& row, QString& reason)
 void CreateReadingsTable(TDBConnection& connection, const QString& table)
 {
     CheckTableName(table);
-    connection.Exec(QStringLiteral("CREATE TABLE %1 ( SilosName   varchar(30) NOT NULL, DevAddr     int NOT NULL, "
+    QSqlQuery query(connection.Database());
+    if (!query.exec(QStringLiteral("CREATE TABLE %1 ( SilosName   varchar(30) NOT NULL, DevAddr     int NOT NULL, "
                                    "DevNo       int NOT NULL, TIT         int NOT NULL, FixTime     float NOT NULL, "
                                    "Val         float NOT NULL)")
-                        .arg(table));
+                        .arg(table)))
+        Fail(FailureText(QStringLiteral("база данных отказала в создании таблицы"), query.lastError().text()));
 }
 
 qint64 CountReadings(TDBConnection& connection, const QString& table)
@@ -251,6 +326,6 @@ qint64 CountReadings(TDBConnection& connection, const QString& table)
     CheckTableName(table);
     QSqlQuery query(connection.Database());
     if (!query.exec(QStringLiteral("select Count(*) from %1").arg(table)) || !query.next())
-        Fail(query.lastError().text());
+        Fail(FailureText(ReadFailure(connection.Driver(), query.lastError(), table), query.lastError().text()));
     return query.value(0).toLongLong();
 }

@@ -16,13 +16,17 @@
 #include <vector>
 
 class IRowProgress;
+class QSqlError;
 class TPostgresCopy;
 class TSqliteInsert;
 
 // The export's target, opened on the thread that runs the export. Rows go in within
 // transactions committed every 100,000 rows; PostgreSQL takes them in batches, one COPY each.
-// Every row the database takes advances the progress by one; a row it refuses is left out,
-// reported as a red log line, and the export goes on. When the operator cancels, the rows the
+// Every row the database takes advances the progress by one; a row it refuses for a fault of
+// the row itself is left out, reported as a red log line, and the export goes on. A failure of
+// the database as a whole (DatabaseFailure.h) ends the export at once: the rows since the last
+// commit are rolled back, taken back from the progress and from the count, and Exception
+// carries the Russian sentence and the client's reason. When the operator cancels, the rows the
 // progress counted stay in the table and none after them.
 class TReadingsTable {
 public:
@@ -45,8 +49,13 @@ public:
 
     IRowProgress* Progress() const { return progress_; }
     const ExchangeLogSink& Log() const { return log_; }
-    // The rows the database has taken.
+    // The rows the database has taken (and kept: rolled-back rows are not counted).
     qint64 RowsWritten() const { return rowsWritten_; }
+    // The rows handed over are done with, in their order, up to this many: each is in the table
+    // or among the refused ones. The rows after them did not reach the table.
+    qint64 RowsSettled() const { return settledAtCommit_; }
+    // The rows refused for a fault of their own.
+    const std::vector<TReadingRow>& RefusedRows() const { return refused_; }
 
 private:
     void Begin();
@@ -59,6 +68,10 @@ private:
     bool InsertWithQt(const TReadingRow& row, QString& reason);
     void Savepoint(const char* statement);
     void CountRow();
+    void Refuse(const TReadingRow& row, const QString& reason);
+    [[noreturn]] void FailWhole(const QString& sentence, const QString& reason);
+    [[noreturn]] void FailWhole(const QSqlError& error);
+    void RollBack();
     bool Cancelled() const;
 
     TDBConnection connection_;
@@ -73,6 +86,9 @@ private:
     bool inTransaction_ = false;
     int rowsInTransaction_ = 0;
     qint64 rowsWritten_ = 0;
+    qint64 rowsSettled_ = 0;
+    qint64 settledAtCommit_ = 0;
+    std::vector<TReadingRow> refused_;
     // The sensor whose name and numbers are bound to the Qt insert.
     bool sensorBound_ = false;
     QString boundName_;

@@ -1,6 +1,7 @@
 #include "core/DB/SqliteInsert.h"
 
 #include "base/Exception.h"
+#include "core/DB/DatabaseFailure.h"
 
 #include <sqlite3.h>
 
@@ -11,6 +12,15 @@ QString LastError(sqlite3* db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+// A statement that cannot be prepared: mostly a missing table, else what the code says.
+QString PrepareFailure(sqlite3* db, int code)
+{
+    if (code == SQLITE_ERROR && QString::fromUtf8(sqlite3_errmsg(db)).startsWith(u"no such table"))
+        return QStringLiteral("в базе данных нет такой таблицы");
+    const QString sentence = SqliteFailure(code);
+    return sentence.isEmpty() ? QStringLiteral("база данных не принимает запись") : sentence;
+}
+
 } // namespace
 
 TSqliteInsert::TSqliteInsert(sqlite3* db, const QString& table) : db_(db)
@@ -19,8 +29,9 @@ TSqliteInsert::TSqliteInsert(sqlite3* db, const QString& table) : db_(db)
                                           "VALUES (?, ?, ?, ?, ?, ?)")
                                .arg(table)
                                .toUtf8();
-    if (sqlite3_prepare_v2(db_, sql.constData(), static_cast<int>(sql.size()), &statement_, nullptr) != SQLITE_OK)
-        throw Exception(LastError(db_).toStdString());
+    const int code = sqlite3_prepare_v2(db_, sql.constData(), static_cast<int>(sql.size()), &statement_, nullptr);
+    if (code != SQLITE_OK)
+        throw Exception(FailureText(PrepareFailure(db_, code), LastError(db_)).toStdString());
 }
 
 TSqliteInsert::~TSqliteInsert()
@@ -47,14 +58,17 @@ void TSqliteInsert::BindSensor(const TReadingRow& row)
     sensorBound_ = true;
 }
 
-bool TSqliteInsert::Insert(const TReadingRow& row, QString& error)
+bool TSqliteInsert::Insert(const TReadingRow& row, QString& error, int& code)
 {
     BindSensor(row);
     sqlite3_bind_double(statement_, 5, row.FixTime);
     sqlite3_bind_double(statement_, 6, row.Val);
-    const bool done = sqlite3_step(statement_) == SQLITE_DONE;
-    if (!done)
+    code = sqlite3_step(statement_);
+    const bool done = code == SQLITE_DONE;
+    if (!done) {
+        code = sqlite3_extended_errcode(db_);
         error = LastError(db_);
+    }
     sqlite3_reset(statement_);
     return done;
 }

@@ -18,8 +18,9 @@ public:
     TSqliteInsert(const TSqliteInsert&) = delete;
     TSqliteInsert& operator=(const TSqliteInsert&) = delete;
 
-    // Inserts one row; false with SQLite's reason when it is refused (nothing is written then).
-    bool Insert(const TReadingRow& row, QString& error);
+    // Inserts one row; false with SQLite's result code and reason when it is refused (nothing is
+    // written then).
+    bool Insert(const TReadingRow& row, QString& error, int& code);
 
 private:
     void BindSensor(const TReadingRow& row);

@@ -18,14 +18,9 @@ void TTIT::SaveToTable(TReadingsTable& table) const
     for (const TTITPoint& point : Points()) {
         row.FixTime = point.Time;
         row.Val = point.Value;
-        // The table counts the rows it writes, reports those it refuses and sees a cancellation.
-        try {
-            table.Append(row);
-        } catch (const EAbort&) {
-            throw;
-        } catch (const Exception& e) {
-            PostExchangeLog(table.Log(), e.what(), kLogError);
-        }
+        // The table counts the rows it writes, reports those it refuses and sees a cancellation;
+        // what it raises is a failure of the whole database, which ends the export.
+        table.Append(row);
     }
 }
 

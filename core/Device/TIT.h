@@ -101,8 +101,9 @@ public:
     // points. A reading failure raises Exception and leaves the points read before it.
     void SavePoints(QXmlStreamWriter& xml) const;
     void LoadPoints(QXmlStreamReader& xml, int averagePeriod = 0);
-    // The readings table: appends a row per point, reporting a failing row in red to the table's
-    // log and going on; replaces the history by the sensor's rows. Both stop with EAbort when the
+    // The readings table: appends a row per point, a row refused for a fault of its own reported
+    // in red to the table's log and the export going on (a failure of the whole database raises
+    // Exception); replaces the history by the sensor's rows. Both stop with EAbort when the
     // operator cancels, an import keeping the rows read so far.
     void SaveToTable(TReadingsTable& table) const;
     void LoadFromQuery(const TReadingsQuery& query, int averagePeriod = 0);

@@ -6,6 +6,11 @@
 
 #include "app/files/AutoExport.h"
 #include "app/board/BoardHost.h"
+#include "app/board/FrameSiloBin.h"
+#include "app/board/SiloBinGrid.h"
+#include "app/detail/DetailControl.h"
+#include "app/detail/DetailModel.h"
+#include "app/detail/DetailTree.h"
 #include "app/files/DataFileActions.h"
 #include "MainWindowUnderTest.h"
 #include "app/main/FMain.h"
@@ -17,6 +22,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QTreeView>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -28,6 +35,33 @@ QByteArray ReadAll(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    void Watch(QWidget* widget)
+    {
+        widget->installEventFilter(this);
+        counts_[widget] = 0;
+    }
+    void Reset()
+    {
+        for (auto& [widget, count] : counts_)
+            count = 0;
+    }
+    int Count(QWidget* widget) const { return counts_.at(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++counts_[static_cast<QWidget*>(watched)];
+        return false;
+    }
+
+private:
+    std::map<QWidget*, int> counts_;
+};
 
 class DataFileActionsTest : public ::testing::Test {
 protected:
@@ -143,7 +177,77 @@ TEST_F(DataFileActionsTest, TheExportAfterASaveAppendsOnlyNewReadings)
     // A suspension placed in two cells is exported once; a new table takes every point.
     std::vector<TSilos*> twice = {window->HardConfig->GetMB(0)->GetSilos(0), window->HardConfig->GetMB(0)->GetSilos(0)};
     CreateReadingsTable(db, "Fresh");
-    EXPECT_EQ(ExportNewReadings(twice, connection, "Fresh"), 3);
-    EXPECT_EQ(ExportNewReadings(twice, connection, "Fresh"), 0);
-    EXPECT_THROW(ExportNewReadings(twice, connection, "Missing"), Exception);
+    const auto exportNew = [&](const QString& table) {
+        TAutoExportResult result;
+        ExportNewReadings(twice, connection, table, {}, result);
+        return result.Written;
+    };
+    EXPECT_EQ(exportNew("Fresh"), 3);
+    EXPECT_EQ(exportNew("Fresh"), 0);
+    EXPECT_THROW(exportNew("Missing"), Exception);
+}
+
+// After the readings change without a pass (an import, "Очистить архив") every frame is painted
+// anew and the detail shows what memory holds: the newest poll, or nothing once cleared.
+TEST_F(DataFileActionsTest, AfterAnImportOrClearingEveryFrameAndTheDetailShowTheReadings)
+{
+    const QString connection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
+    {
+        TDBConnection db(connection);
+        CreateReadingsTable(db, "Readings");
+    }
+    TfmMain& main = StartDemo();
+    window->Settings.DBConnection = connection;
+    window->Settings.DBTable = "Readings";
+    ASSERT_TRUE(main.Execute(main.acClearRetro));   // the demonstration's own readings
+    // Two polls of every sensor of the suspension the detail shows, the newest one chosen.
+    TSilos* shown = window->HardConfig->GetMB(1)->GetSilos(0);
+    for (int k = 0; k < shown->TITCount(); ++k) {
+        TTIT& tit = *shown->GetTIT(k);
+        tit.SetOff(50);
+        for (const auto& [time, value] : {std::pair{45000.25, 10.0 + k}, std::pair{45001.25, 20.0 + k}}) {
+            tit.AddValue(true, time, value, window->Settings);
+            tit.StorePoint(time, window->Monitor.ReadingRules());
+        }
+    }
+    main.Detail->RebuildHistory();
+    window->Board->ShowDetail(QStringLiteral("силос"), shown);
+    const TDetalModel& detail = *DetalModelOf(*window->vtDetal);
+    const auto newestShown = [&] {
+        QStringList texts;
+        for (int row = 0; row < detail.RowCount(); ++row)
+            texts << detail.CellText(row, 1);
+        return texts;
+    };
+    const QStringList before = newestShown();
+    ASSERT_EQ(before.size(), shown->TITCount());
+    for (const QString& text : before)
+        ASSERT_FALSE(text.isEmpty());
+
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    modal.ThenAnswer(QMessageBox::Ok);
+    ASSERT_TRUE(main.Execute(main.acExport));
+
+    PaintCounter painted;
+    for (int i = 0; i < window->Board->SiloBinCount(); ++i)
+        painted.Watch(window->Board->GetSiloBin(i)->vtTree);
+    const auto everyFramePainted = [&] {
+        QCoreApplication::processEvents();
+        for (int i = 0; i < window->Board->SiloBinCount(); ++i)
+            if (painted.Count(window->Board->GetSiloBin(i)->vtTree) == 0)
+                return false;
+        return true;
+    };
+    QCoreApplication::processEvents();
+    painted.Reset();
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    modal.ThenAnswer(QMessageBox::Ok);
+    ASSERT_TRUE(main.Execute(main.acImport));
+    EXPECT_TRUE(everyFramePainted());
+    EXPECT_EQ(newestShown(), before) << "the detail shows the newest poll imported";
+
+    painted.Reset();
+    ASSERT_TRUE(main.Execute(main.acClearRetro));
+    EXPECT_TRUE(everyFramePainted());
+    EXPECT_EQ(newestShown(), QStringList(shown->TITCount(), QString())) << "nothing is left to show";
 }

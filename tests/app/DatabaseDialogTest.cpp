@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -73,6 +74,8 @@ protected:
         if (IsPostgres() && !connection.isEmpty()) {
             TDBConnection db(connection);
             db.Exec("DROP TABLE IF EXISTS " + table);
+            if (!reader.isEmpty())
+                db.Exec("DROP ROLE " + reader);
         }
     }
     bool IsPostgres() const { return QByteArray(GetParam()) == "PostgreSQL"; }
@@ -113,7 +116,58 @@ protected:
         TDBConnection db(connection);
         return CountReadings(db, table);
     }
-    TDatabaseActions Actions() { return TDatabaseActions(monitor, {&modal.Window, &modified, nullptr, [this] { return Board(); }}); }
+    TDatabaseActions Actions()
+    {
+        return TDatabaseActions(monitor, {&modal.Window, &modified, nullptr, [this] { return Board(); },
+                                          [this] { ++readingsShown; }, [this](const QString& line) { told << line; }});
+    }
+    // The table made anew with the columns given, its rows kept.
+    void RemakeTable(const QString& valColumn)
+    {
+        TDBConnection db(connection);
+        const QString fresh = table + "_new";
+        db.Exec(QStringLiteral("CREATE TABLE %1 (SilosName varchar(30) NOT NULL, DevAddr int NOT NULL, DevNo int NOT "
+                               "NULL, TIT int NOT NULL, FixTime float NOT NULL, %2)")
+                    .arg(fresh, valColumn));
+        db.Exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(fresh, table));
+        db.Exec("DROP TABLE " + table);
+        db.Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(fresh, table));
+    }
+    // A database that refuses every row: the SQLite file made read-only (a write version newer
+    // than the library's), or on the server a role that may only read the table.
+    QString UnwritableConnection()
+    {
+        if (!IsPostgres()) {
+            QFile file(ParseConnectionString(connection).DatabaseName);
+            EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+            EXPECT_TRUE(file.seek(18));
+            EXPECT_EQ(file.write("\x03", 1), 1);
+            return connection;
+        }
+        reader = QStringLiteral("tz_dialog_reader_%1").arg(QCoreApplication::applicationPid());
+        TDBConnection db(connection);
+        db.Exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(reader));
+        db.Exec(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(table, reader));
+        TDBConnectionParams params = ParseConnectionString(connection);
+        params.UserName = reader;
+        return MakeConnectionString(params);
+    }
+    QString UnwritableReason() const
+    {
+        return IsPostgres() ? QStringLiteral("нет доступа к таблице: ")
+                            : QStringLiteral("файл базы данных недоступен для записи: attempt to write a readonly database");
+    }
+    // The histories of every sensor, shortened.
+    std::vector<std::pair<qint64, double>> Histories() const
+    {
+        std::vector<std::pair<qint64, double>> all;
+        for (int s = 0; s < kSuspensions; ++s)
+            for (int t = 0; t < kSensors; ++t) {
+                const std::vector<TTITPoint> points = Silos(s)->GetTIT(t)->Points();
+                all.emplace_back(qint64(points.size()), points.empty() ? 0.0 : points.back().Value);
+            }
+        return all;
+    }
 
     // Runs the progress dialog for real; once the worker has counted `rows`, presses its cancel
     // button and holds the worker until the dialog has told it to stop, so that the cancellation
@@ -161,6 +215,9 @@ protected:
     QString table;
     bool modified = false;
     QStringList redLines;
+    int readingsShown = 0;   // the board and the detail were told the readings changed
+    QStringList told;        // lines of the error list
+    QString reader;
 };
 
 // The sensor's values, shortened to the first point's, the last point's and the count.
@@ -288,9 +345,114 @@ TEST_P(DatabaseTest, ImportFromAnEmptyOrMissingTableLeavesTheHistories)
     EXPECT_EQ(modal.questions, std::vector<QString>{"Импорт завершён: из базы данных загружено показаний: 0."});
 
     monitor.Settings.DBTable = "missing_table";
-    EXPECT_THROW(actions.acImportExecute(), Exception);
+    modal.ThenAnswer(QMessageBox::Ok);
+    actions.acImportExecute();
     EXPECT_EQ(HistoryOf(*Silos(0)->GetTIT(0)), (History{1, kFormerValue, kFormerValue}));
     EXPECT_EQ(modal.shownDialogs.size(), 1u);
+    EXPECT_TRUE(modal.questions.back().startsWith(QStringLiteral("Импорт не выполнен: в базе данных нет такой таблицы: ")))
+        << modal.questions.back().toStdString();
+    EXPECT_EQ(modal.icons.back(), QMessageBox::Warning);
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(readingsShown, 0);
+}
+
+// An import that fails, before or after the rows are counted, is told in a box and changes
+// nothing: neither a history nor the unsaved mark.
+TEST_P(DatabaseTest, AFailedImportChangesNothingAndIsToldInABox)
+{
+    FillHistories();
+    {
+        TDatabaseActions actions = Actions();
+        ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), kAllPoints);
+        modal.ThenAnswer(QMessageBox::Ok);
+        actions.acExportExecute();
+    }
+    SetFormerPoints();
+    const auto before = Histories();
+    {
+        // A table of other columns: its rows can be counted but not read.
+        TDBConnection db(connection);
+        db.Exec(QStringLiteral("CREATE TABLE %1_other (x int)").arg(table));
+        db.Exec(QStringLiteral("INSERT INTO %1_other VALUES (1)").arg(table));
+    }
+    struct Case {
+        QString connection, table;
+        bool counted;       // the rows are counted, so the progress dialog shows
+        QString told;       // how the box begins
+    };
+    const std::vector<Case> cases = {
+        {connection, "missing_table", false, QStringLiteral("Импорт не выполнен: в базе данных нет такой таблицы: ")},
+        {"Provider=PostgreSQL;Data Source=" + folders.HomeFile("no-server") + ";Initial Catalog=grain", table, false,
+         QStringLiteral("Импорт не выполнен: нет связи с базой данных: ")},
+        {connection, table + "_other", true,
+         QStringLiteral("Импорт прерван ошибкой: не удалось прочитать таблицу \"%1_other\": ").arg(table)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        modal.questions.clear();
+        monitor.Settings.DBConnection = c.connection;
+        monitor.Settings.DBTable = c.table;
+        TDatabaseActions actions = Actions();
+        if (c.counted)
+            modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+        modal.ThenAnswer(QMessageBox::Ok);
+        actions.acImportExecute();
+        ASSERT_EQ(modal.questions.size(), 1u);
+        EXPECT_TRUE(modal.questions[0].startsWith(c.told)) << modal.questions[0].toStdString();
+        EXPECT_TRUE(modal.questions[0].endsWith(QStringLiteral("\nАрхив не изменён."))) << modal.questions[0].toStdString();
+        EXPECT_EQ(modal.icons.back(), QMessageBox::Warning);
+        EXPECT_FALSE(modified);
+        EXPECT_EQ(readingsShown, 0);
+        EXPECT_EQ(Histories(), before);
+    }
+    if (IsPostgres()) {
+        TDBConnection db(connection);
+        db.Exec(QStringLiteral("DROP TABLE %1_other").arg(table));
+    }
+}
+
+// A table that holds rows, but none of a sensor of this board (another plant's, or names
+// changed since), would empty every history: the operator is asked first. A table with a row
+// of one sensor asks nothing (the import above).
+TEST_P(DatabaseTest, AnImportFindingNoRowOfTheBoardAsksBeforeItClearsAnything)
+{
+    FillHistories();
+    for (int s = 0; s < kSuspensions; ++s)
+        Silos(s)->SetSilosName(QStringLiteral("Элеватор 2, силос %1").arg(s + 1));
+    {
+        TDatabaseActions actions = Actions();
+        ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), kAllPoints);
+        modal.ThenAnswer(QMessageBox::Ok);
+        actions.acExportExecute();
+    }
+    for (int s = 0; s < kSuspensions; ++s)
+        Silos(s)->SetSilosName(QString());
+    SetFormerPoints();
+    const auto before = Histories();
+    const QString question = QStringLiteral("В таблице \"%1\" нет показаний ни одного датчика табло (строк в таблице: "
+                                            "3600).\nИмпорт удалит архив показаний всех датчиков. Продолжить?")
+                                 .arg(table);
+    TDatabaseActions actions = Actions();
+    modal.questions.clear();
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    modal.ThenAnswer(QMessageBox::No);
+    actions.acImportExecute();
+    EXPECT_EQ(modal.questions, std::vector<QString>{question});
+    EXPECT_EQ(Histories(), before);
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(readingsShown, 0);
+
+    modal.questions.clear();
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    modal.ThenAnswer(QMessageBox::Yes);
+    modal.ThenAnswer(QMessageBox::Ok);
+    actions.acImportExecute();
+    EXPECT_EQ(modal.questions,
+              (std::vector<QString>{question, "Импорт завершён: из базы данных загружено показаний: 0."}));
+    EXPECT_EQ(HistoryOf(*Silos(0)->GetTIT(0)), (History{0, 0, 0}));
+    EXPECT_EQ(HistoryOf(*Silos(2)->GetTIT(5)), (History{0, 0, 0}));
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(readingsShown, 1);
 }
 
 // An export that fails tells why, instead of a count its lost transaction would belie.
@@ -303,10 +465,117 @@ TEST_P(DatabaseTest, AnExportThatFailsSaysWhy)
     modal.ThenAnswer(QMessageBox::Ok);
     actions.acExportExecute();
     ASSERT_EQ(modal.questions.size(), 1u);
-    EXPECT_TRUE(modal.questions[0].startsWith(QStringLiteral("Экспорт прерван ошибкой: "))) << modal.questions[0].toStdString();
+    EXPECT_TRUE(modal.questions[0].startsWith(QStringLiteral("Экспорт прерван ошибкой: в базе данных нет такой таблицы: ")))
+        << modal.questions[0].toStdString();
+    EXPECT_TRUE(modal.questions[0].endsWith(QStringLiteral("\nВ базу данных выгружено показаний: 0 из 3600.")))
+        << modal.questions[0].toStdString();
     EXPECT_EQ(modal.icons[0], QMessageBox::Warning);
     QCoreApplication::processEvents();
     EXPECT_EQ(redLines.size(), 1);
+}
+
+// A database that refuses every row ends the export at the first refusal: one warning with
+// what failed and how many went, one red line, not one a row, and never "завершён".
+TEST_P(DatabaseTest, AnExportIntoADatabaseThatCannotBeWrittenEndsAtOnce)
+{
+    FillHistories();
+    monitor.Settings.DBConnection = UnwritableConnection();
+    TDatabaseActions actions = Actions();
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    modal.ThenAnswer(QMessageBox::Ok);
+    actions.acExportExecute();
+    ASSERT_EQ(modal.questions.size(), 1u);
+    EXPECT_TRUE(modal.questions[0].startsWith(QStringLiteral("Экспорт прерван ошибкой: ") + UnwritableReason()))
+        << modal.questions[0].toStdString();
+    EXPECT_TRUE(modal.questions[0].endsWith(QStringLiteral("\nВ базу данных выгружено показаний: 0 из 3600.")))
+        << modal.questions[0].toStdString();
+    EXPECT_EQ(modal.icons[0], QMessageBox::Warning);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(redLines.size(), 1) << redLines.join('\n').toStdString();
+    EXPECT_EQ(Rows(), 0);
+}
+
+// Rows the table refuses one by one leave the export incomplete, and the box says how many.
+TEST_P(DatabaseTest, AnExportWithRefusedRowsSaysWhatWentAndWhatDidNot)
+{
+    FillHistories();
+    RemakeTable("Val float NOT NULL CHECK (Val < 2000)");   // suspension 2 (values from 2000) is refused
+    TDatabaseActions actions = Actions();
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    modal.ThenAnswer(QMessageBox::Ok);
+    actions.acExportExecute();
+    EXPECT_EQ(modal.questions, std::vector<QString>{"Экспорт выполнен не полностью: в базу данных выгружено показаний: "
+                                                    "2400 из 3600; не приняты базой данных: 1200 (причины — в панели "
+                                                    "сообщений)."});
+    EXPECT_EQ(modal.icons, std::vector<QMessageBox::Icon>{QMessageBox::Warning});
+    EXPECT_EQ(Rows(), 2400);
+}
+
+// Rows the automatic export could not write are sent by the next one, though later rows of the
+// same sensors went; each export that did not send everything is a line of the error list.
+TEST_P(DatabaseTest, TheAutomaticExportSendsAgainWhatDidNotGo)
+{
+    FillHistories();
+    // Sensor 1.2 has a point the table refuses amid points it takes.
+    std::vector<TTITPoint> points = Silos(1)->GetTIT(2)->Points();
+    points[50].Value = 5000;
+    Silos(1)->GetTIT(2)->AssignPoints(points);
+    RemakeTable("Val float NOT NULL CHECK (Val < 4000)");
+    TDatabaseActions actions = Actions();
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    actions.ExportAfterSave();
+    EXPECT_EQ(Rows(), kAllPoints - 1);
+    EXPECT_EQ(told, QStringList{"Автоматический экспорт в базу данных выполнен не полностью: выгружено показаний: "
+                                "3599 из 3600, не выгружено: 1; они будут выгружены при следующем экспорте"});
+
+    // The table takes it now: the next export sends that row alone.
+    RemakeTable("Val float NOT NULL");
+    told.clear();
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 1);
+    actions.ExportAfterSave();
+    EXPECT_EQ(Rows(), kAllPoints);
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 0);
+    actions.ExportAfterSave();
+    EXPECT_EQ(Rows(), kAllPoints);
+}
+
+// A database that cannot be written, and the operator's cancellation, end the automatic export
+// as lines of the error list with the count; the next export sends the rest.
+TEST_P(DatabaseTest, AFailedOrCancelledAutomaticExportIsAnErrorLineWithTheCount)
+{
+    FillHistories();
+    TDatabaseActions actions = Actions();
+    qint64 counted = 0;
+    ThenCancelAt(kAllPoints / 2, &counted);
+    actions.ExportAfterSave();
+    EXPECT_EQ(Rows(), counted);
+    EXPECT_EQ(told, QStringList{QStringLiteral("Автоматический экспорт в базу данных прерван: выгружено показаний: %1 из "
+                                               "3600, не выгружено: %2; они будут выгружены при следующем экспорте")
+                                    .arg(counted)
+                                    .arg(kAllPoints - counted)});
+    told.clear();
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), kAllPoints - counted);
+    actions.ExportAfterSave();
+    EXPECT_EQ(Rows(), kAllPoints);
+    EXPECT_TRUE(told.isEmpty());
+
+    FillHistories(0.125);
+    std::vector<TTITPoint> points = Silos(0)->GetTIT(0)->Points();
+    TTITPoint later;
+    later.SetTime(46000);
+    later.Value = 1;
+    points.push_back(later);
+    Silos(0)->GetTIT(0)->AssignPoints(points);
+    monitor.Settings.DBConnection = UnwritableConnection();
+    TDatabaseActions unwritable = Actions();
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    unwritable.ExportAfterSave();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0], "Автоматический экспорт в базу данных прерван ошибкой: выгружено показаний: 0 из 1, не "
+                       "выгружено: 1; они будут выгружены при следующем экспорте");
+    EXPECT_TRUE(told[1].startsWith(UnwritableReason())) << told[1].toStdString();
+    EXPECT_EQ(Rows(), kAllPoints);
 }
 
 // The export after a save appends only what the table lacks, under the same dialog.
@@ -360,8 +629,20 @@ TEST_P(DatabaseTest, TableDialogListsCreatesAndChoosesTables)
     }
     dialog.cbTable->setEditText("");
     EXPECT_FALSE(dialog.acCreateTable->isEnabled());
+    // A name that is no identifier, and one the database refuses, are told in a box; the
+    // dialog stays.
     dialog.cbTable->setEditText("bad name; drop");
-    dialog.acCreateTable->trigger();   // refused, as a red line; the dialog stays
+    modal.ThenAnswer(QMessageBox::Ok);
+    dialog.acCreateTable->trigger();
+    EXPECT_EQ(modal.questions.back(),
+              QStringLiteral("Таблица \"bad name; drop\" не создана: недопустимое имя таблицы \"bad name; drop\""));
+    dialog.cbTable->setEditText("no_such_schema.readings");
+    modal.ThenAnswer(QMessageBox::Ok);
+    dialog.acCreateTable->trigger();
+    EXPECT_TRUE(modal.questions.back().startsWith(
+        QStringLiteral("Таблица \"no_such_schema.readings\" не создана: база данных отказала в создании таблицы: ")))
+        << modal.questions.back().toStdString();
+    EXPECT_EQ(modal.icons, (std::vector<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::Warning}));
     EXPECT_TRUE(dialog.isEnabled());
 
     // Cancel keeps the settings; OK takes the three controls.

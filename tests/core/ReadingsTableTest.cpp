@@ -1,6 +1,8 @@
 // The readings table against real databases: a SQLite file, and the PostgreSQL server that
 // scripts/with-postgres.sh starts (its connection string in TZ_TEST_POSTGRES).
+#include "core/DB/ConnectionString.h"
 #include "core/DB/DBConnection.h"
+#include "core/DB/DatabaseFailure.h"
 #include "core/DB/ReadingsQuery.h"
 #include "core/DB/ReadingsTable.h"
 #include "core/DB/RowProgress.h"
@@ -8,13 +10,17 @@
 #include "SensorTestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -22,9 +28,18 @@ namespace {
 class TestProgress : public IRowProgress {
 public:
     explicit TestProgress(int cancelAfter = -1) : cancelAfter_(cancelAfter) {}
-    void AdvanceRow() override { ++rows; }
+    void AdvanceRow() override
+    {
+        ++rows;
+        if (rows == atRow && onRow)
+            onRow();
+    }
+    void TakeBackRows(qint64 taken) override { rows -= int(taken); }
     bool IsCancelled() const override { return cancelAfter_ >= 0 && rows >= cancelAfter_; }
     std::atomic<int> rows{0};
+    // Runs once, when that many rows are counted.
+    int atRow = -1;
+    std::function<void()> onRow;
 
 private:
     const int cancelAfter_;
@@ -68,6 +83,8 @@ protected:
         if (!table_.isEmpty() && IsPostgres()) {
             TDBConnection db(connection_);
             db.Exec(QStringLiteral("DROP TABLE IF EXISTS ") + table_);
+            if (!reader_.isEmpty())
+                db.Exec(QStringLiteral("DROP ROLE %1").arg(reader_));
         }
     }
 
@@ -121,6 +138,31 @@ protected:
                     .arg(table_));
     }
 
+    // The connection string of a role that may read the table but not write it, made for the
+    // test and dropped with the table.
+    QString ReaderConnection()
+    {
+        reader_ = QStringLiteral("tz_reader_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter_);
+        TDBConnection db(connection_);
+        db.Exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(reader_));
+        db.Exec(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(table_, reader_));
+        TDBConnectionParams params = ParseConnectionString(connection_);
+        params.UserName = reader_;
+        return MakeConnectionString(params);
+    }
+
+    // Ends the server's side of every other connection working on the test's table.
+    void CutTheExportsConnection()
+    {
+        TDBConnection db(connection_);
+        QSqlQuery query(db.Database());
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
+                                              "WHERE pid <> pg_backend_pid() AND query LIKE '%%1%'")
+                                   .arg(table_)));
+        ASSERT_TRUE(query.next()) << "no connection of the export was found";
+        EXPECT_TRUE(query.value(0).toBool());
+    }
+
     std::vector<std::string> RedLines()
     {
         std::vector<std::string> lines;
@@ -132,9 +174,10 @@ protected:
 
     QString connection_;
     QString table_;
+    QTemporaryDir dir_;
 
 private:
-    QTemporaryDir dir_;
+    QString reader_;
     static inline int counter_ = 0;
 };
 
@@ -239,8 +282,76 @@ TEST_P(ReadingsTable, AFailingRowIsReportedAndTheExportGoesOn)
     for (const Row& row : Rows())
         values.push_back(row.value);
     EXPECT_EQ(values, (std::vector<double>{1, 3, 5}));
-    EXPECT_EQ(RedLines().size(), 2u);
+    const std::vector<std::string> red = RedLines();
+    ASSERT_EQ(red.size(), 2u);
+    // What failed comes first, in Russian, then the database's own words.
+    for (const std::string& line : red)
+        EXPECT_EQ(line.rfind("База данных не приняла показание \"1-1\" 1-1, датчик 1: ", 0), 0u) << line;
     EXPECT_EQ(progress.rows, 3);
+}
+
+// A database that refuses every row (a SQLite file that cannot be written, a table the user may
+// only read) ends the export at the first refusal, without a red line per row and with the rows
+// of its transaction rolled back.
+TEST_P(ReadingsTable, ADatabaseThatCannotBeWrittenEndsTheExportAtOnce)
+{
+    const SampleTree sample;
+    Export(sample.tree);   // 26 rows that must stay as they are
+    QString target = connection_;
+    std::string expected;
+    if (IsPostgres()) {
+        target = ReaderConnection();
+        expected = "нет доступа к таблице: ";
+    } else {
+        // A file whose write version is newer than the library's is opened read-only.
+        QFile file(dir_.filePath(QStringLiteral("readings.db")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(18));
+        ASSERT_EQ(file.write("\x03", 1), 1);
+        file.close();
+        expected = "файл базы данных недоступен для записи: attempt to write a readonly database";
+    }
+    TestProgress progress;
+    try {
+        TReadingsTable table(target, table_, &progress, LogSink());
+        sample.Silos(0, 0).SaveToTable(table);
+        sample.Silos(1, 0).SaveToTable(table);
+        table.Commit();
+        ADD_FAILURE() << "the export went on";
+    } catch (const EAbort&) {
+        ADD_FAILURE() << "cancelled";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
+    }
+    EXPECT_EQ(progress.rows, 0);
+    EXPECT_TRUE(RedLines().empty()) << RedLines().front();
+    EXPECT_EQ(Count(), 26);
+}
+
+// The connection lost after rows of a batch were counted, with the operator cancelling there or
+// not: the transaction is gone, so are its rows from the count.
+TEST_P(ReadingsTable, AConnectionLostMidExportTakesBackTheRowsItCounted)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "a SQLite file has no connection to lose";
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled there" : "not cancelled");
+        const SampleTree sample;
+        TestProgress progress(cancel ? 7 : -1);
+        progress.atRow = 7;
+        progress.onRow = [this] { CutTheExportsConnection(); };
+        try {
+            Export(sample.tree, &progress);
+            ADD_FAILURE() << "the export ended well";
+        } catch (const EAbort&) {
+            ADD_FAILURE() << "ended as a cancellation, as if the rows counted had stayed";
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("нет связи с базой данных: ", 0), 0u) << e.what();
+        }
+        EXPECT_EQ(progress.rows, 0);
+        EXPECT_EQ(Count(), 0);
+        EXPECT_TRUE(RedLines().empty()) << RedLines().front();
+    }
 }
 
 TEST_P(ReadingsTable, RefusedRowsAmongThousandsLoseNoOtherRow)
@@ -365,12 +476,65 @@ TEST_P(ReadingsTable, TableNamesAreCheckedBeforeAnyStatement)
     EXPECT_TRUE(db.Tables().contains(table_, Qt::CaseInsensitive));
 }
 
+// Each failure says in Russian what failed before the database's own words.
 TEST_P(ReadingsTable, AMissingTableIsAnError)
 {
-    EXPECT_THROW(TReadingsTable(connection_, QStringLiteral("no_such_table")), Exception);
-    EXPECT_THROW(TReadingsQuery(connection_, QStringLiteral("no_such_table")), Exception);
+    const QString missing = QStringLiteral("no_such_table");
     TDBConnection db(connection_);
-    EXPECT_THROW(CreateReadingsTable(db, table_), Exception) << "the table exists already";
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[&] { TReadingsTable(connection_, missing); }, "в базе данных нет такой таблицы: "},
+        {[&] { TReadingsQuery(connection_, missing); }, "в базе данных нет такой таблицы: "},
+        {[&] { CountReadings(db, missing); }, "в базе данных нет такой таблицы: "},
+        {[&] { CreateReadingsTable(db, table_); }, "база данных отказала в создании таблицы: "},   // it exists
+    };
+    for (const auto& [work, sentence] : cases) {
+        try {
+            work();
+            ADD_FAILURE() << "no error: " << sentence;
+        } catch (const Exception& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.rfind(sentence, 0), 0u) << text;
+            EXPECT_GT(text.size(), sentence.size()) << "the database's reason follows";
+        }
+    }
+}
+
+// Which refusals are the row's own fault, after which the export goes on, and which are the
+// whole database's, with the sentence that tells them.
+TEST(DatabaseFailure, RowFaultsAreToldApartFromFailuresOfTheWholeDatabase)
+{
+    const std::vector<std::pair<int, QString>> sqlite = {
+        {SQLITE_CONSTRAINT_CHECK, ""},
+        {SQLITE_CONSTRAINT_NOTNULL, ""},
+        {SQLITE_MISMATCH, ""},
+        {SQLITE_TOOBIG, ""},
+        {SQLITE_READONLY, "файл базы данных недоступен для записи"},
+        {SQLITE_READONLY_DBMOVED, "файл базы данных недоступен для записи"},
+        {SQLITE_CANTOPEN, "файл базы данных недоступен для записи"},
+        {SQLITE_FULL, "на диске нет места для базы данных"},
+        {SQLITE_NOTADB, "файл не является базой данных или повреждён"},
+        {SQLITE_BUSY, "база данных занята другой программой"},
+        {SQLITE_IOERR_WRITE, "ошибка чтения или записи файла базы данных"},
+        {SQLITE_ERROR, "база данных не принимает запись"},
+    };
+    for (const auto& [code, sentence] : sqlite)
+        EXPECT_EQ(SqliteFailure(code), sentence) << code;
+    const std::vector<std::tuple<QString, bool, QString>> postgres = {
+        {"23514", false, ""},   // check violation
+        {"22001", false, ""},   // a name too long for varchar(30)
+        {"22P03", false, ""},   // a binary form the column cannot read: the rows go again as text
+        {"23514", true, "нет связи с базой данных"},
+        {"08006", false, "нет связи с базой данных"},
+        {"57P01", false, "нет связи с базой данных"},   // the server shut down
+        {"", true, "нет связи с базой данных"},
+        {"42501", false, "нет доступа к таблице"},
+        {"42P01", false, "в базе данных нет такой таблицы"},
+        {"53100", false, "на диске сервера базы данных нет места"},
+        {"25006", false, "база данных открыта только для чтения"},
+        {"", false, "база данных не принимает запись"},
+    };
+    for (const auto& [state, lost, sentence] : postgres)
+        EXPECT_EQ(PostgresFailure(state, lost), sentence) << state.toStdString() << " " << lost;
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ReadingsTable, ::testing::Values("SQLite", "PostgreSQL"),
