@@ -634,14 +634,15 @@ TEST_P(DatabaseTest, TableDialogListsCreatesAndChoosesTables)
     dialog.cbTable->setEditText("bad name; drop");
     modal.ThenAnswer(QMessageBox::Ok);
     dialog.acCreateTable->trigger();
-    EXPECT_EQ(modal.questions.back(),
-              QStringLiteral("Таблица \"bad name; drop\" не создана: недопустимое имя таблицы \"bad name; drop\""));
     dialog.cbTable->setEditText("no_such_schema.readings");
     modal.ThenAnswer(QMessageBox::Ok);
     dialog.acCreateTable->trigger();
-    EXPECT_TRUE(modal.questions.back().startsWith(
+    ASSERT_EQ(modal.questions.size(), 2u);
+    EXPECT_EQ(modal.questions[0],
+              QStringLiteral("Таблица \"bad name; drop\" не создана: недопустимое имя таблицы \"bad name; drop\""));
+    EXPECT_TRUE(modal.questions[1].startsWith(
         QStringLiteral("Таблица \"no_such_schema.readings\" не создана: база данных отказала в создании таблицы: ")))
-        << modal.questions.back().toStdString();
+        << modal.questions[1].toStdString();
     EXPECT_EQ(modal.icons, (std::vector<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::Warning}));
     EXPECT_TRUE(dialog.isEnabled());
 
