@@ -78,6 +78,7 @@ void TDatabaseActions::acImportExecute()
             != QMessageBox::Yes)
             return;
         touched = true;
+        query->ForgetProgress();
         TakeRows(suspensions, *query, averagePeriod);
     }
     if (touched) {

@@ -29,6 +29,8 @@ public:
     qint64 RowCount() const { return rowCount_; }
 
     IRowProgress* Progress() const { return progress_; }
+    // The progress is gone (its dialog and worker ended): the rows are taken without it.
+    void ForgetProgress() { progress_ = nullptr; }
 
 private:
     struct Key {
