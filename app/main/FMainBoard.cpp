@@ -60,8 +60,8 @@ void TfmMain::InstallBoard()
         Monitor, TDatabaseWindow{this, &Modified, FormStorage1.get(), [this] { return Board->Suspensions(); }});
     MessageLog = std::make_unique<TMessageLog>(*lbMsg, *lbErr);
 
-    aList.SetWork(acFullExchg, [this] { Exchange->StartPass(Board->Suspensions()); });
-    aList.SetWork(acSelectExchg, [this] { Exchange->StartPass(Board->SelectedSuspensions()); });
+    aList.SetWork(acFullExchg, [this] { StartPass(Board->Suspensions()); });
+    aList.SetWork(acSelectExchg, [this] { StartPass(Board->SelectedSuspensions()); });
     aList.SetWork(acOpenCnf, [this] { acOpenCnfExecute(); });
     aList.SetWork(acSaveCnf, [this] { acSaveCnfExecute(); });
     aList.SetWork(acEdit, [this] { Board->SetEditMode(acEdit->isChecked()); });
@@ -71,7 +71,10 @@ void TfmMain::InstallBoard()
     aList.SetWork(acClearRetro, [this] { DataFileActions->acClearRetroExecute(); });
     aList.SetWork(acParamCom, [this] { PortControl->acParamComExecute(); });
     aList.SetWork(acExport, [this] { DatabaseActions->acExportExecute(); });
-    aList.SetWork(acImport, [this] { DatabaseActions->acImportExecute(); });
+    aList.SetWork(acImport, [this] {
+        DataFileActions->WaitForSave();
+        DatabaseActions->acImportExecute();
+    });
     aList.SetWork(acSelExportDB, [this] { DatabaseActions->acSelExportDBExecute(); });
 }
 
@@ -80,7 +83,14 @@ void TfmMain::ExchangeOneBlock(int index)
 {
     if (!Exchange->Ready())
         return;
-    Exchange->StartPass(Board->FrameSuspensions(index));
+    StartPass(Board->FrameSuspensions(index));
+}
+
+// A pass stores readings into the tree the save after the last pass may still be writing.
+void TfmMain::StartPass(const std::vector<TSilos*>& silos)
+{
+    DataFileActions->WaitForSave();
+    Exchange->StartPass(silos);
 }
 
 void TfmMain::ExchangeFinished()
@@ -90,7 +100,7 @@ void TfmMain::ExchangeFinished()
     RepaintBoard();
     Execute(acMainView);
     if (!Settings.DataFile.isEmpty())
-        SaveDataFile(Settings.DataFile);
+        DataFileActions->StartSave(Settings.DataFile);
 }
 
 void TfmMain::ClearBoard()
