@@ -9,6 +9,7 @@
 #include "core/Monitor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -89,12 +90,22 @@ void TDataFileActions::StartSave(const QString& path)
     saver_.Start(*HardConfig, path);
 }
 
+// Said in the status bar, where the path is, drawn at once: the window answers nothing meanwhile.
 void TDataFileActions::WaitForSave()
 {
     if (!saver_.Running())
         return;
-    Log.Post(QStringLiteral("Ожидание окончания записи файла данных \"%1\"").arg(savingPath_), kLogSent);
+    const QString text = QStringLiteral("Ожидание окончания записи файла данных \"%1\"").arg(savingPath_);
+    Log.Post(text, kLogSent);
+    if (window_.PathPanel) {
+        window_.PathPanel->SetText(text);
+        window_.PathPanel->Bar()->repaint();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     SaveEnded();
+    QApplication::restoreOverrideCursor();
+    if (window_.PathPanel)
+        window_.PathPanel->SetText(Settings.DataFile);
 }
 
 void TDataFileActions::SaveEnded()

@@ -316,3 +316,26 @@ TEST_F(DataFileAgreement, EveryDamageReadsAsTheStreamReaderReadsIt)
         }
     }
 }
+
+// A name with a character XML cannot hold fails the save, as the stream writer failed it, and
+// leaves the former file whole; the blanks XML escapes are written.
+TEST_F(DataFileAgreement, ANameXmlCannotHoldFailsTheSaveAndLeavesTheFormerFile)
+{
+    THardConfig tree(1, 1, 1);
+    tree.GetMB(0)->GetSilos(0)->GetTIT(0)->AssignPoints(HourlyPoints(1, 5, 1));
+    tree.GetMB(0)->GetSilos(0)->SetSilosName(QStringLiteral("a\tb\nc\rd"));
+    SaveDataFile(tree, Path());
+    const QByteArray former = Read();
+    EXPECT_TRUE(former.contains("SilosName=\"a&#9;b&#10;c&#13;d\"")) << former.toStdString();
+
+    for (const QString& name : {QStringLiteral("a\x01z"), QString(QChar(0xFFFE)), QString(QChar(0xD800))}) {
+        tree.GetMB(0)->GetSilos(0)->SetSilosName(name);
+        try {
+            SaveDataFile(tree, Path());
+            ADD_FAILURE() << "saved with " << name.toStdString();
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("не удаётся записать файл"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Read(), former);
+    }
+}
