@@ -289,3 +289,37 @@ TEST_F(DataFileActionsTest, TheExportFollowsTheSaveAfterAPassOnceItHasEnded)
     TDBConnection db(connection);
     EXPECT_EQ(CountReadings(db, "Readings"), 2);
 }
+
+TEST_F(DataFileActionsTest, WhatChangesTheReadingsOrTheTreeWaitsForTheSaveFirst)
+{
+    TfmMain& main = StartDemo();
+    FillHistories(main);
+    const QString path = window->Settings.DataFile;
+    const struct {
+        const char* what;
+        QAction* action;
+        std::function<void()> answers;   // for the dialog or question the action shows, if any
+    } cases[] = {
+        {"clearing the archive", main.acClearRetro, [] {}},
+        {"opening another data file", main.acOpenDAT, [&] { ThenFile(folders.HomeFile("other.dxml")); }},
+        {"the hardware configuration", main.acHardCnfg, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }},
+        {"a calibration", main.acTITParam, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }},
+        {"an import", main.acImport, [&] {
+             modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); });
+             modal.ThenAnswer(QMessageBox::Ok);
+         }},
+    };
+    for (const auto& c : cases) {
+        LogLines lines(window->Monitor.Log);
+        main.DataFileActions->StartSave(window->Settings.DataFile);
+        ASSERT_TRUE(main.DataFileActions->Saving()) << c.what;
+        c.answers();
+        c.action->setEnabled(true);
+        c.action->trigger();
+        EXPECT_FALSE(main.DataFileActions->Saving()) << c.what;
+        EXPECT_TRUE(lines.Has(QStringLiteral("Ожидание окончания записи файла данных"), kLogSent)) << c.what;
+        modal.dialogs.clear();
+        modal.answers.clear();
+        window->Settings.DataFile = path;
+    }
+}
