@@ -10,6 +10,11 @@
 //   leaves it alone and says so in red, so that no reading is lost without a question.
 // - "Сохранить  данные как..." to another file does not make the main data file up to date: the
 //   readings stay marked unsaved (closing still offers to save them there), and a line says so.
+//
+// The save after a pass runs on a thread of its own (TDataFileSaver) while the window goes on;
+// everything that would change the readings or replace the tree first waits for it (WaitForSave).
+#include "app/files/DataFileSaver.h"
+
 #include <QString>
 
 #include <functional>
@@ -47,6 +52,16 @@ public:
     // operator asked for it, so a partly read file may be written over once the operator agrees;
     // otherwise such a file is left alone and false returned.
     bool SaveDataFile(const QString& path, bool interactive);
+    // The save after a pass: as SaveDataFile(path, false), but written on the saver's thread.
+    // The readings count as saved from its start, so that a change made while it runs stays
+    // unsaved; a save that fails marks them unsaved again.
+    void StartSave(const QString& path);
+    // A save under way is waited for, with a line saying so, and taken in as SaveEnded does.
+    void WaitForSave();
+    // Takes in a save that has ended (the saver's Ended leads here): the export follows, or the
+    // failure is told as an unhandled one. Nothing when no save was under way.
+    void SaveEnded();
+    bool Saving() const { return saver_.Running(); }
 
     void acOpenDATExecute();
     void acSaveDATExecute();
@@ -58,12 +73,16 @@ public:
 
 private:
     bool MayOverwrite(const QString& path, bool interactive);
+    void Saved(const QString& path, bool markSaved);
+    void TakeSave();
 
     const TDataFileWindow window_;
     Parameters& Settings;
     std::unique_ptr<THardConfig>& HardConfig;
     TExchangeLog& Log;
     QString partlyRead_;
+    QString savingPath_;
+    TDataFileSaver saver_;   // last: a save under way ends before the rest goes
 };
 
 // The data file's dialogs: "Файлы данных" (*.dxml), then every file.

@@ -195,6 +195,7 @@ private:
     void RebuildConfiguration();
     void RepaintBoard();   // the detail tree and every frame of the board
     void ExchangeOneBlock(int index);
+    void StartPass(const std::vector<TSilos*>& silos);
     void ExchangeFinished();
     void acOpenCnfExecute();
     void acSaveCnfExecute();

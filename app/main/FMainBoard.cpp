@@ -67,8 +67,8 @@ void TfmMain::InstallBoard()
                                  readingsChanged, [this](const QString& text) { TellLineFailure(text.toStdString()); }});
     MessageLog = std::make_unique<TMessageLog>(*lbMsg, *lbErr);
 
-    aList.SetWork(acFullExchg, [this] { Exchange->StartPass(Board->Suspensions()); });
-    aList.SetWork(acSelectExchg, [this] { Exchange->StartPass(Board->SelectedSuspensions()); });
+    aList.SetWork(acFullExchg, [this] { StartPass(Board->Suspensions()); });
+    aList.SetWork(acSelectExchg, [this] { StartPass(Board->SelectedSuspensions()); });
     aList.SetWork(acOpenCnf, [this] { acOpenCnfExecute(); });
     aList.SetWork(acSaveCnf, [this] { acSaveCnfExecute(); });
     aList.SetWork(acEdit, [this] { Board->SetEditMode(acEdit->isChecked()); });
@@ -78,7 +78,10 @@ void TfmMain::InstallBoard()
     aList.SetWork(acClearRetro, [this] { DataFileActions->acClearRetroExecute(); });
     aList.SetWork(acParamCom, [this] { PortControl->acParamComExecute(); });
     aList.SetWork(acExport, [this] { DatabaseActions->acExportExecute(); });
-    aList.SetWork(acImport, [this] { DatabaseActions->acImportExecute(); });
+    aList.SetWork(acImport, [this] {
+        DataFileActions->WaitForSave();
+        DatabaseActions->acImportExecute();
+    });
     aList.SetWork(acSelExportDB, [this] { DatabaseActions->acSelExportDBExecute(); });
 }
 
@@ -87,7 +90,14 @@ void TfmMain::ExchangeOneBlock(int index)
 {
     if (!Exchange->Ready())
         return;
-    Exchange->StartPass(Board->FrameSuspensions(index));
+    StartPass(Board->FrameSuspensions(index));
+}
+
+// A pass stores readings into the tree the save after the last pass may still be writing.
+void TfmMain::StartPass(const std::vector<TSilos*>& silos)
+{
+    DataFileActions->WaitForSave();
+    Exchange->StartPass(silos);
 }
 
 void TfmMain::ExchangeFinished()
@@ -97,7 +107,7 @@ void TfmMain::ExchangeFinished()
     RepaintBoard();
     Execute(acMainView);
     if (!Settings.DataFile.isEmpty())
-        SaveDataFile(Settings.DataFile);
+        DataFileActions->StartSave(Settings.DataFile);
 }
 
 void TfmMain::ClearBoard()

@@ -4,6 +4,7 @@
 #include "app/main/FMain.h"
 
 #include "app/exchange/ExchangeControl.h"
+#include "app/files/DataFileActions.h"
 #include "app/main/ModalRunner.h"
 #include "app/main/UnhandledException.h"
 #include "core/Monitor.h"
@@ -32,6 +33,7 @@ bool TfmMain::FormCloseQuery()
         AskUser(this, QMessageBox::Information, QStringLiteral("Сначала нужно остановить опрос"));
         return false;
     }
+    DataFileActions->WaitForSave();
     if (Modified) {
         if (AutoSave || AskUser(this, QMessageBox::Warning,
                             QStringLiteral("Результаты измерений не сохранены в архивном файле!\r\n\r\nСохранить?"),
@@ -48,6 +50,7 @@ void TfmMain::CloseWithoutQuestions()
         Exchange->btn1Click();
         Exchange->WMExchangeDone();
     }
+    DataFileActions->WaitForSave();
     if (!Modified)
         return;
     if (Settings.DataFile.isEmpty())

@@ -8,6 +8,7 @@
 #include "app/dialogs/FDetalTIT.h"
 #include "app/dialogs/FGraphParam.h"
 #include "app/dialogs/FHardCfg.h"
+#include "app/files/DataFileActions.h"
 #include "app/dialogs/FProperties.h"
 #include "app/dialogs/FSetMaxT.h"
 #include "app/main/ModalRunner.h"
@@ -40,6 +41,7 @@ void TfmMain::ConnectConfigurationDialogs()
 // points into a tree the dialog may replace, and rebuilt after it whatever the answer.
 void TfmMain::acHardCnfgExecute()
 {
+    DataFileActions->WaitForSave();   // the dialog may replace the tree the save reads
     TfmHardCfg dialog(Settings, HardConfig, FormStorage1.get(), this);
     ClearBoard();
     if (TDetalModel* rows = DetalModelOf(*vtDetal))
@@ -50,6 +52,7 @@ void TfmMain::acHardCnfgExecute()
 
 void TfmMain::acTITParamExecute()
 {
+    DataFileActions->WaitForSave();
     const TDetalModel* rows = DetalModelOf(*vtDetal);
     if (!rows)
         return;

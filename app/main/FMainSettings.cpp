@@ -2,6 +2,8 @@
 // at closing, and every section of the settings (SettingsSections.h, UserStorage.h).
 #include "app/main/FMain.h"
 
+#include "app/files/DataFileActions.h"
+
 #include "app/detail/DetailControl.h"
 #include "app/exchange/PortPlacement.h"
 #include "app/settings/DemoConfiguration.h"
@@ -57,6 +59,8 @@ void TfmMain::SaveMainPlacement()
 
 void TfmMain::RebuildHardConfig(const THardwareCounts& counts)
 {
+    if (DataFileActions)
+        DataFileActions->WaitForSave();
     HardConfig.reset();
     HardConfig = std::make_unique<THardConfig>(counts.Blocks, counts.Suspensions, counts.Sensors);
 }

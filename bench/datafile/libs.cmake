@@ -1,1 +1,1 @@
-target_link_libraries(bench_${name} PRIVATE tz_core)
+target_link_libraries(bench_${name} PRIVATE tz_core)   # with expat, the baseline parser

@@ -1,6 +1,8 @@
 #include "core/DataFile/DataFile.h"
 
 #include "base/Exception.h"
+#include "core/DataFile/DataFileScan.h"
+#include "core/DataFile/DataFileWriter.h"
 #include "core/DataFile/PointXml.h"
 #include "core/Device/HardConfig.h"
 #include "core/ExchangeLog.h"
@@ -9,7 +11,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 namespace {
 
@@ -46,20 +47,27 @@ void SaveDataFile(const THardConfig& config, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         Fail(QStringLiteral("не удаётся создать файл \"%1\": %2").arg(path, file.errorString()));
-    // The declaration names no encoding: the document is UTF-8, the default of XML.
-    file.write("<?xml version=\"1.0\"?>\n");
-    QXmlStreamWriter xml(&file);
-    xml.writeStartElement(QStringLiteral("devices"));
+    std::vector<const TSilos*> withPoints;
     for (int b = 0; b < config.MBCount(); ++b) {
         const TMB* mb = config.GetMB(b);
         for (int s = 0; s < config.SilosPerMB(); ++s) {
-            if (const TSilos* silos = mb->GetSilos(s))
-                silos->SavePoints(xml);
+            if (const TSilos* silos = mb->GetSilos(s); silos && silos->HasPoints())
+                withPoints.push_back(silos);
         }
     }
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    if (xml.hasError() || !file.commit())
+    // The declaration names no encoding: the document is UTF-8, the default of XML.
+    TDataFileWriter out(file, path);
+    out.Append("<?xml version=\"1.0\"?>\n");
+    if (withPoints.empty()) {
+        out.Append("<devices/>\n");
+    } else {
+        out.Append("<devices>");
+        for (const TSilos* silos : withPoints)
+            silos->SavePoints(out);
+        out.Append("</devices>\n");
+    }
+    out.Flush();
+    if (!file.commit())
         Fail(QStringLiteral("не удаётся записать файл \"%1\": %2").arg(path, file.errorString()));
 }
 
@@ -70,6 +78,8 @@ TDataFileLoad LoadDataFile(const THardConfig& config, const QString& path, int a
         return {};
     QString error;
     try {
+        if (ScanDataFile(config, path, averagePeriod))
+            return {TDataFileLoad::Result::Complete, {}};
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             Fail(file.errorString());

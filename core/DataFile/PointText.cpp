@@ -1,5 +1,6 @@
 #include "core/DataFile/PointText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -19,6 +20,24 @@ std::optional<std::string_view> Ascii(QStringView text, TPointTextBuffer& buffer
         buffer[n++] = static_cast<char>(c.unicode());
     }
     return std::string_view(buffer.data(), n);
+}
+
+// The same for UTF-8 text; a character beyond ASCII gives nothing.
+std::optional<std::string_view> Ascii(std::string_view text, TPointTextBuffer& buffer)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) > 0x7F)
+            return std::nullopt;
+    // The blanks QChar::isSpace knows within ASCII.
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    if (text.size() > buffer.size())
+        return std::nullopt;
+    std::copy(text.begin(), text.end(), buffer.begin());
+    return std::string_view(buffer.data(), text.size());
 }
 
 // Reads 'min'..'max' digits at the cursor.
@@ -121,7 +140,10 @@ std::string_view FormatInteger(int64_t value, TPointTextBuffer& buffer)
     return std::string_view(buffer.data(), static_cast<size_t>(result.ptr - buffer.data()));
 }
 
-std::optional<TDateTime> ParsePointTime(QStringView text)
+namespace {
+
+template <typename Text>
+std::optional<TDateTime> PointTime(Text text)
 {
     TPointTextBuffer buffer;
     const auto s = Ascii(text, buffer);
@@ -132,7 +154,8 @@ std::optional<TDateTime> ParsePointTime(QStringView text)
     return ParseDotted(*s);
 }
 
-std::optional<double> ParsePointValue(QStringView text)
+template <typename Text>
+std::optional<double> PointValue(Text text)
 {
     TPointTextBuffer buffer;
     auto s = Ascii(text, buffer);
@@ -152,7 +175,8 @@ std::optional<double> ParsePointValue(QStringView text)
     return value;
 }
 
-std::optional<int64_t> ParseInteger(QStringView text)
+template <typename Text>
+std::optional<int64_t> Integer(Text text)
 {
     TPointTextBuffer buffer;
     auto s = Ascii(text, buffer);
@@ -168,4 +192,36 @@ std::optional<int64_t> ParseInteger(QStringView text)
     if (result.ec != std::errc() || result.ptr != s->data() + s->size())
         return std::nullopt;
     return value;
+}
+
+} // namespace
+
+std::optional<TDateTime> ParsePointTime(QStringView text)
+{
+    return PointTime(text);
+}
+
+std::optional<TDateTime> ParsePointTime(std::string_view text)
+{
+    return PointTime(text);
+}
+
+std::optional<double> ParsePointValue(QStringView text)
+{
+    return PointValue(text);
+}
+
+std::optional<double> ParsePointValue(std::string_view text)
+{
+    return PointValue(text);
+}
+
+std::optional<int64_t> ParseInteger(QStringView text)
+{
+    return Integer(text);
+}
+
+std::optional<int64_t> ParseInteger(std::string_view text)
+{
+    return Integer(text);
 }

@@ -26,3 +26,9 @@ std::optional<TDateTime> ParsePointTime(QStringView text);
 std::optional<double> ParsePointValue(QStringView text);
 // A decimal integer; blanks around it are allowed.
 std::optional<int64_t> ParseInteger(QStringView text);
+
+// The same for UTF-8 texts. A character beyond ASCII gives nothing here, even a blank that the
+// forms above would trim: such texts are left to them.
+std::optional<TDateTime> ParsePointTime(std::string_view text);
+std::optional<double> ParsePointValue(std::string_view text);
+std::optional<int64_t> ParseInteger(std::string_view text);

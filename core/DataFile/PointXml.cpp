@@ -7,7 +7,6 @@
 #include <QString>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 #include <limits>
 
@@ -23,11 +22,6 @@ QStringView Required(const QXmlStreamAttributes& attributes, QLatin1StringView n
     if (!attributes.hasAttribute(name))
         Fail(QStringLiteral("нет атрибута \"%1\"").arg(name));
     return attributes.value(name);
-}
-
-QString Latin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -74,14 +68,4 @@ void ThrowOnXmlError(const QXmlStreamReader& xml)
              .arg(xml.lineNumber())
              .arg(xml.columnNumber())
              .arg(xml.errorString()));
-}
-
-void WritePoint(QXmlStreamWriter& xml, const TTITPoint& point)
-{
-    TPointTextBuffer buffer;
-    xml.writeStartElement(QStringLiteral("point"));
-    xml.writeAttribute(QStringLiteral("time"), Latin1(FormatPointTime(point.Time, buffer)));
-    xml.writeAttribute(QStringLiteral("value"), Latin1(FormatPointValue(point.Value, buffer)));
-    xml.writeAttribute(QStringLiteral("unixtime"), Latin1(FormatInteger(point.UnixTime, buffer)));
-    xml.writeEndElement();
 }

@@ -78,8 +78,10 @@ void TPointHistory::Store(TDateTime time, double value, int averagePeriod)
 
 void TPointHistory::Assign(std::vector<TTITPoint> points, int averagePeriod)
 {
-    std::stable_sort(points.begin(), points.end(),
-                     [](const TTITPoint& a, const TTITPoint& b) { return a.Time < b.Time; });
+    // A history read back from a file is in order already: checking costs far less than sorting.
+    const auto earlier = [](const TTITPoint& a, const TTITPoint& b) { return a.Time < b.Time; };
+    if (!std::is_sorted(points.begin(), points.end(), earlier))
+        std::stable_sort(points.begin(), points.end(), earlier);
     points_ = std::move(points);
     RebuildAverages(averagePeriod);
 }

@@ -1,21 +1,24 @@
 // The sensors' and suspensions' part of the data file.
+#include "core/DataFile/DataFileWriter.h"
 #include "core/DataFile/PointXml.h"
 #include "core/Device/Silos.h"
 #include "core/Device/TIT.h"
 
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
-void TTIT::SavePoints(QXmlStreamWriter& xml) const
+// The points are written where they are kept: a copy would double a year's history.
+void TTIT::SavePoints(TDataFileWriter& out) const
 {
-    const std::vector<TTITPoint> points = Points();
+    std::lock_guard guard(lock_);
+    const std::vector<TTITPoint>& points = history_.Points();
     if (points.empty())
         return;
-    xml.writeStartElement(QStringLiteral("tit"));
-    xml.writeAttribute(QStringLiteral("No"), QString::number(no_));
+    out.Append("<tit No=\"");
+    out.AppendInteger(no_);
+    out.Append("\">");
     for (const TTITPoint& point : points)
-        WritePoint(xml, point);
-    xml.writeEndElement();
+        out.Point(point);
+    out.Append("</tit>");
 }
 
 void TTIT::LoadPoints(QXmlStreamReader& xml, int averagePeriod)
@@ -35,20 +38,22 @@ void TTIT::LoadPoints(QXmlStreamReader& xml, int averagePeriod)
     AssignPoints(std::move(points), averagePeriod);
 }
 
-void TSilos::SavePoints(QXmlStreamWriter& xml) const
+bool TSilos::HasPoints() const
 {
-    bool anyPoints = false;
     for (const auto& tit : tits_)
-        anyPoints = anyPoints || tit->PointCount() > 0;
-    if (!anyPoints)
+        if (tit->PointCount() > 0)
+            return true;
+    return false;
+}
+
+void TSilos::SavePoints(TDataFileWriter& out) const
+{
+    if (!HasPoints())
         return;
-    xml.writeStartElement(QStringLiteral("device"));
-    xml.writeAttribute(QStringLiteral("Addr"), QString::number(GetMBAddr()));
-    xml.writeAttribute(QStringLiteral("No"), QString::number(no_));
-    xml.writeAttribute(QStringLiteral("SilosName"), GetName());
+    out.DeviceStart(GetMBAddr(), no_, GetName());
     for (const auto& tit : tits_)
-        tit->SavePoints(xml);
-    xml.writeEndElement();
+        tit->SavePoints(out);
+    out.Append("</device>");
 }
 
 void TSilos::LoadPoints(QXmlStreamReader& xml, int averagePeriod)

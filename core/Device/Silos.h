@@ -11,7 +11,7 @@
 #include <vector>
 
 class QXmlStreamReader;
-class QXmlStreamWriter;
+class TDataFileWriter;
 class TMB;
 class TReadingsQuery;
 class TReadingsTable;
@@ -44,7 +44,8 @@ public:
     // The data file: a "device" element holding a "tit" per sensor with points (nothing when no
     // sensor has any); reading one, the reader standing on its start, hands each "tit" to the
     // sensor of its "No" and skips those naming none.
-    void SavePoints(QXmlStreamWriter& xml) const;
+    bool HasPoints() const;
+    void SavePoints(TDataFileWriter& out) const;
     void LoadPoints(QXmlStreamReader& xml, int averagePeriod = 0);
     // The readings table, sensor by sensor in index order.
     void SaveToTable(TReadingsTable& table) const;

@@ -19,7 +19,7 @@
 #include <vector>
 
 class QXmlStreamReader;
-class QXmlStreamWriter;
+class TDataFileWriter;
 class TReadingsQuery;
 class TReadingsTable;
 class TSilos;
@@ -99,7 +99,7 @@ public:
     // The data file: writes a "tit" element with a "point" per history point (nothing when the
     // history is empty); reads one, the reader standing on its start, replacing the history by its
     // points. A reading failure raises Exception and leaves the points read before it.
-    void SavePoints(QXmlStreamWriter& xml) const;
+    void SavePoints(TDataFileWriter& out) const;
     void LoadPoints(QXmlStreamReader& xml, int averagePeriod = 0);
     // The readings table: appends a row per point, a row refused for a fault of its own reported
     // in red to the table's log and the export going on (a failure of the whole database raises

@@ -7,6 +7,7 @@
 #include "ScriptedModal.h"
 
 #include "app/board/BoardHost.h"
+#include "app/files/DataFileActions.h"
 #include "MainWindowUnderTest.h"
 #include "app/main/FMain.h"
 #include "app/board/FrameSiloBin.h"
@@ -95,6 +96,8 @@ void RunFullPass(TfmMain& window)
         QThread::msleep(1);
     }
     ASSERT_EQ(window.SendTH(), nullptr);
+    // The save after the pass, on its own thread.
+    ASSERT_TRUE(WaitFor([&] { return !window.DataFileActions->Saving(); }));
     QCoreApplication::processEvents();
     window.AppEvents1Idle();
 }

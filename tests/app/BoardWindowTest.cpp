@@ -21,6 +21,7 @@
 #include "app/detail/HistoryModel.h"
 #include "app/detail/HistoryTree.h"
 #include "app/dialogs/FHardCfg.h"
+#include "app/files/DataFileActions.h"
 #include "report/engine/EMFPages.h"
 #include "report/paper/PaperTable.h"
 #include "report/ui/PageSetupForm.h"
@@ -137,6 +138,7 @@ TEST_F(BoardWindowTest, APassInTheNoPortModeColoursTheBoardAndSavesTheDataFile)
     EXPECT_EQ(window->pcMain->currentWidget(), window->tsExchg);
     EXPECT_FALSE(window->MainMenu1->actions().front()->isEnabled());
     ASSERT_TRUE(WaitFor([&] { return window->SendTH() == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return !window->DataFileActions->Saving(); }));
     EXPECT_EQ(window->pcMain->currentWidget(), window->tsMain);
     EXPECT_TRUE(window->MainMenu1->actions().front()->isEnabled());
     EXPECT_FALSE(window->Modified);
@@ -273,6 +275,7 @@ TEST_F(BoardWindowTest, APassStoppedHalfWayEndsCleanlyAndSavesWhatItRead)
     ASSERT_TRUE(WaitFor([&] { return window->pbExchg->value() >= 3; }));
     window->btn1->click();
     ASSERT_TRUE(WaitFor([&] { return window->SendTH() == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return !window->DataFileActions->Saving(); }));
     EXPECT_EQ(window->pcMain->currentWidget(), window->tsMain);
     EXPECT_FALSE(window->Modified);
     EXPECT_TRUE(ReadAll(folders.HomeFile("demo.dxml")).contains("<point "));
@@ -394,6 +397,7 @@ TEST_F(BoardWindowTest, ClearingTheArchiveEmptiesTheBoardsHistoriesUntilTheNextS
     auto window = StartDemo();
     ASSERT_TRUE(window->Execute(window->acFullExchg));
     ASSERT_TRUE(WaitFor([&] { return window->SendTH() == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return !window->DataFileActions->Saving(); }));
     const QByteArray saved = ReadAll(folders.HomeFile("demo.dxml"));
     ASSERT_TRUE(window->Execute(window->acClearRetro));
     EXPECT_TRUE(window->Modified);

@@ -1,6 +1,7 @@
 // The data file from the main window: "save as" does not pass for saving the main file, a
-// partly read file is written over only with the operator's word, and the export after a save
-// appends only the readings the table does not hold yet.
+// partly read file is written over only with the operator's word, the export after a save
+// appends only the readings the table does not hold yet, and the save after a pass runs beside
+// the window while whatever changes the readings waits for it.
 #include "AppTestEnvironment.h"
 #include "ScriptedModal.h"
 
@@ -14,11 +15,13 @@
 #include "app/files/DataFileActions.h"
 #include "MainWindowUnderTest.h"
 #include "app/main/FMain.h"
+#include "core/DataFile/DataFile.h"
 #include "core/DB/DBConnection.h"
 #include "core/DB/ReadingsTable.h"
 #include "core/Device/Device.h"
 #include "core/ExchangeLog.h"
 #include "core/Parameters.h"
+#include "support/WaitFor.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -27,6 +30,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -250,4 +255,175 @@ TEST_F(DataFileActionsTest, AfterAnImportOrClearingEveryFrameAndTheDetailShowThe
     ASSERT_TRUE(main.Execute(main.acClearRetro));
     EXPECT_TRUE(everyFramePainted());
     EXPECT_EQ(newestShown(), QStringList(shown->TITCount(), QString())) << "nothing is left to show";
+}
+
+namespace {
+
+// The lines the window's log gets from now on.
+class LogLines {
+public:
+    explicit LogLines(TExchangeLog& log)
+    {
+        QObject::connect(&log, &TExchangeLog::Line, &receiver_,
+                         [this](const QString& text, TColor colour) { lines_.emplace_back(text, colour); });
+    }
+    bool Has(const QString& part, TColor colour) const
+    {
+        return std::any_of(lines_.begin(), lines_.end(),
+                           [&](const auto& line) { return line.first.contains(part) && line.second == colour; });
+    }
+
+private:
+    QObject receiver_;
+    std::vector<std::pair<QString, TColor>> lines_;
+};
+
+// Every sensor of the board with a thousand points: a save of some megabytes.
+void FillHistories(TfmMain& main)
+{
+    for (TSilos* silos : main.Board->Suspensions())
+        for (int t = 0; t < silos->TITCount(); ++t) {
+            std::vector<TTITPoint> points(1000);
+            for (int i = 0; i < 1000; ++i) {
+                points[i].SetTime(45000 + i / 24.0);
+                points[i].Value = t + i / 100.0;
+            }
+            silos->GetTIT(t)->AssignPoints(std::move(points));
+        }
+}
+
+} // namespace
+
+TEST_F(DataFileActionsTest, APassStartedWhileTheSaveAfterTheLastRunsWaitsForItAndSaysSo)
+{
+    TfmMain& main = StartDemo();
+    FillHistories(main);
+    const QString path = window->Settings.DataFile;
+    const QString expected = folders.HomeFile("expected.dxml");
+    SaveDataFile(*window->HardConfig, expected);
+    LogLines lines(window->Monitor.Log);
+
+    main.Modified = true;
+    main.DataFileActions->StartSave(path);
+    EXPECT_TRUE(main.DataFileActions->Saving());
+    EXPECT_FALSE(main.Modified) << "counted saved from its start";
+    ASSERT_TRUE(main.Execute(main.acFullExchg));
+    EXPECT_FALSE(main.DataFileActions->Saving()) << "the pass waited for the save";
+    EXPECT_EQ(ReadAll(path), ReadAll(expected)) << "the file holds the readings from before the pass";
+    EXPECT_TRUE(lines.Has(QStringLiteral("Ожидание окончания записи файла данных \"%1\"").arg(path), kLogSent));
+
+    // The pass's own save follows it and writes its readings.
+    ASSERT_TRUE(WaitFor([&] { return main.SendTH() == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return !main.DataFileActions->Saving(); }));
+    EXPECT_FALSE(main.Modified);
+    EXPECT_GT(ReadAll(path).count("<point "), ReadAll(expected).count("<point "));
+}
+
+TEST_F(DataFileActionsTest, AChangeWhileTheSaveRunsStaysUnsavedAndAFailedSaveMarksTheReadingsUnsaved)
+{
+    TfmMain& main = StartDemo();
+    FillHistories(main);
+    const QString path = window->Settings.DataFile;
+
+    // Nothing changes meanwhile: the readings are saved.
+    main.Modified = true;
+    main.DataFileActions->StartSave(path);
+    ASSERT_TRUE(WaitFor([&] { return !main.DataFileActions->Saving(); }));
+    EXPECT_FALSE(main.Modified);
+
+    // A change while it runs (a history point deleted, say) is not in the file: it stays unsaved.
+    main.DataFileActions->StartSave(path);
+    NewPoint(46000.5, 7);
+    main.Modified = true;
+    ASSERT_TRUE(WaitFor([&] { return !main.DataFileActions->Saving(); }));
+    EXPECT_TRUE(main.Modified);
+
+    // A save that cannot be written is told in red and leaves the readings unsaved.
+    LogLines lines(window->Monitor.Log);
+    const QString missing = folders.HomeFile("no such folder/demo.dxml");
+    window->Settings.DataFile = missing;
+    main.Modified = true;
+    main.DataFileActions->StartSave(missing);
+    EXPECT_FALSE(main.Modified);
+    ASSERT_TRUE(WaitFor([&] { return !main.DataFileActions->Saving(); }));
+    EXPECT_TRUE(main.Modified);
+    EXPECT_TRUE(lines.Has(QStringLiteral("не удаётся создать файл \"%1\"").arg(missing), kLogError));
+    window->Settings.DataFile = path;
+}
+
+TEST_F(DataFileActionsTest, ClosingWaitsForASaveUnderWayAndSaysSo)
+{
+    TfmMain& main = StartDemo();
+    FillHistories(main);
+    const QString path = window->Settings.DataFile;
+    const QString expected = folders.HomeFile("expected.dxml");
+    SaveDataFile(*window->HardConfig, expected);
+    LogLines lines(window->Monitor.Log);
+
+    main.DataFileActions->StartSave(path);
+    ASSERT_TRUE(main.DataFileActions->Saving());
+    EXPECT_TRUE(main.close());
+    EXPECT_FALSE(main.DataFileActions->Saving());
+    EXPECT_TRUE(modal.questions.empty()) << "the readings were saved: nothing to ask";
+    EXPECT_EQ(ReadAll(path), ReadAll(expected));
+    EXPECT_TRUE(lines.Has(QStringLiteral("Ожидание окончания записи файла данных"), kLogSent));
+    window.reset();
+}
+
+TEST_F(DataFileActionsTest, TheExportFollowsTheSaveAfterAPassOnceItHasEnded)
+{
+    const QString database = folders.HomeFile("readings.db");
+    const QString connection = "Provider=SQLite;Data Source=" + database;
+    {
+        TDBConnection db(connection);
+        CreateReadingsTable(db, "Readings");
+    }
+    TfmMain& main = StartDemo();
+    window->Settings.DBConnection = connection;
+    window->Settings.DBTable = "Readings";
+    window->Settings.DBAutoExport = true;
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    NewPoint(45000.25, 11);
+    NewPoint(45000.5, 12);
+
+    main.DataFileActions->StartSave(window->Settings.DataFile);
+    EXPECT_EQ(modal.dialogs.size(), 1u) << "no export before the save has ended";
+    ASSERT_TRUE(WaitFor([&] { return !main.DataFileActions->Saving(); }));
+    EXPECT_TRUE(modal.dialogs.empty());
+    TDBConnection db(connection);
+    EXPECT_EQ(CountReadings(db, "Readings"), 2);
+}
+
+TEST_F(DataFileActionsTest, WhatChangesTheReadingsOrTheTreeWaitsForTheSaveFirst)
+{
+    TfmMain& main = StartDemo();
+    FillHistories(main);
+    const QString path = window->Settings.DataFile;
+    const struct {
+        const char* what;
+        QAction* action;
+        std::function<void()> answers;   // for the dialog or question the action shows, if any
+    } cases[] = {
+        {"clearing the archive", main.acClearRetro, [] {}},
+        {"opening another data file", main.acOpenDAT, [&] { ThenFile(folders.HomeFile("other.dxml")); }},
+        {"the hardware configuration", main.acHardCnfg, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }},
+        {"a calibration", main.acTITParam, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }},
+        {"an import", main.acImport, [&] {
+             modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); });
+             modal.ThenAnswer(QMessageBox::Ok);
+         }},
+    };
+    for (const auto& c : cases) {
+        LogLines lines(window->Monitor.Log);
+        main.DataFileActions->StartSave(window->Settings.DataFile);
+        ASSERT_TRUE(main.DataFileActions->Saving()) << c.what;
+        c.answers();
+        c.action->setEnabled(true);
+        c.action->trigger();
+        EXPECT_FALSE(main.DataFileActions->Saving()) << c.what;
+        EXPECT_TRUE(lines.Has(QStringLiteral("Ожидание окончания записи файла данных"), kLogSent)) << c.what;
+        modal.dialogs.clear();
+        modal.answers.clear();
+        window->Settings.DataFile = path;
+    }
 }
