@@ -1,7 +1,8 @@
 #pragma once
 // What every window of the program reaches through the window it is in: the modal runner that
 // shows each dialog and message box (a test puts in one that answers them from a script), and
-// the sink of the messages of exceptions nobody handled (the main window puts its log there).
+// the sink of the messages of exceptions nobody handled, told on their channel (the main window
+// puts its own there).
 // The application object owns the program's one and main() hands it to the main window, which
 // serves everything under it; a test makes its own and serves the widgets it tests with it.
 #include "app/main/ModalRunner.h"
