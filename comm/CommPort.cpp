@@ -116,6 +116,20 @@ void TCommPort::SetParam(const TPortParametrs& param)
     param_ = param;
 }
 
+int TCommPort::ApplyParam(const TPortParametrs& param)
+{
+    std::lock_guard hold(PortLock());
+    if (tty_.IsOpen()) {
+        const std::optional<TtySettings> settings = ToTtySettings(param);
+        const int error = settings ? tty_.Apply(*settings) : EINVAL;
+        if (error != 0)
+            return error;
+        charTime_ = 11.0 / param.BaudRate;
+    }
+    param_ = param;
+    return 0;
+}
+
 TPortTimeOut TCommPort::TimeOut() const
 {
     std::lock_guard hold(PortLock());

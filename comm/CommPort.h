@@ -81,6 +81,9 @@ public:
     // Line settings and time-outs take effect at the next open.
     TPortParametrs Param() const;
     void SetParam(const TPortParametrs& param);
+    // Line settings that take effect at once on an open port (at the next open on a closed one).
+    // Returns the errno of a line that cannot take them, which keeps its settings; 0 when taken.
+    int ApplyParam(const TPortParametrs& param);
     TPortTimeOut TimeOut() const;
     void SetTimeOut(const TPortTimeOut& timeOut);
 

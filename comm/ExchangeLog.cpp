@@ -22,6 +22,15 @@ std::string CutUtf8(std::string_view utf8, size_t maxChars)
     return std::string(utf8);
 }
 
+size_t Utf8Length(std::string_view utf8)
+{
+    size_t chars = 0;
+    for (const char octet : utf8)
+        if (!IsContinuationOctet(static_cast<unsigned char>(octet)))
+            ++chars;
+    return chars;
+}
+
 void PostExchangeLog(const ExchangeLogSink& sink, std::string_view utf8, TColor colour)
 {
     if (sink)

@@ -35,3 +35,5 @@ inline void PostExchangeLog(const ExchangeLogSink& sink, const char* utf8, TColo
 
 // The first `maxChars` characters (code points) of a UTF-8 text; never splits a character.
 std::string CutUtf8(std::string_view utf8, size_t maxChars);
+// The number of characters (code points) of a UTF-8 text.
+size_t Utf8Length(std::string_view utf8);

@@ -31,12 +31,24 @@ constexpr size_t kWrittenParamAt = 9;
 constexpr size_t kReadParamAt = 6;
 constexpr size_t kReadParamBlockAt = 8;
 
-// A controller that refuses a parameter answers with the link function 1 in its control octet.
-void CheckAccepted(const DynByteArray& reply, uint8_t address)
+// A controller that refuses a command answers with the link function 1 in its control octet.
+bool Refused(const DynByteArray& reply, uint8_t address)
 {
     RequireLength(reply, 1, address);
-    if ((reply[0] & 0x0F) == 1)
+    return (reply[0] & 0x0F) == 1;
+}
+
+void CheckAccepted(const DynByteArray& reply, uint8_t address)
+{
+    if (Refused(reply, address))
         throw EPortException("Данные не приняты");
+}
+
+// A command that changes the controller is never taken as done when its reply refuses it.
+void CheckCommandAccepted(const DynByteArray& reply, uint8_t address, const char* command)
+{
+    if (Refused(reply, address))
+        throw EPortException(Format("Контроллер с адресом %d не принял команду \"%s\"", address, command));
 }
 
 DynByteArray ParamRequest(uint8_t address, uint8_t function, const DynByteArray& block)
@@ -72,6 +84,7 @@ void SetControllerAddress(TCommPort& port, uint8_t& address, uint8_t newAddress)
     DynByteArray request = Request(kControlSend, address, kSetAddress);
     request.push_back(newAddress);
     const DynByteArray reply = Exchange(port, std::move(request));
+    CheckCommandAccepted(reply, address, "Установить новый адрес");
     RequireLength(reply, kReplySource + 1, address);
     address = reply[kReplySource];
     LogOk(port);
@@ -83,7 +96,7 @@ void SetControllerTime(TCommPort& port, uint8_t address, TDateTime value)
     DynByteArray request = Request(kControlRequest, address, kSetTime);
     const auto time = EncodeTime_2a(value);
     request.insert(request.end(), time.begin(), time.end());
-    Exchange(port, std::move(request));
+    CheckCommandAccepted(Exchange(port, std::move(request)), address, "Установить время контроллера");
     LogOk(port);
 }
 
@@ -142,6 +155,7 @@ void ClearMeasureArchive(TCommPort& port, uint8_t address, uint16_t seconds)
 {
     LogName(port, "Очистка архива измерений");
     ScopedBusyCursor cursor(port.BusyCursor());
-    Exchange(port, Request(kControlSend, address, kClearArchive), ClearArchiveTimeoutMs(seconds));
+    CheckCommandAccepted(Exchange(port, Request(kControlSend, address, kClearArchive), ClearArchiveTimeoutMs(seconds)),
+                         address, "Очистка архива измерений");
     LogOk(port);
 }

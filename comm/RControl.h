@@ -8,8 +8,10 @@
 // black, "<- " and the request frame in blue, "-> " and the reply's user data in blue, what it
 // decoded in black, then "Ok" in black. Every failure raises out of the command, its log then
 // ending without "Ok": exchange failures (ENoReply, EErrCRC, EDevState, EPortException) as the
-// exchange raised them, a parameter refused as EPortException, and a reply too short for what
-// the command reads from it as ENoReply "Не совпала длина при ответе от контроллера с адресом N".
+// exchange raised them, a parameter refused as EPortException "Данные не приняты", a new address,
+// a clock or a clearing refused (the reply's link function 1) as EPortException "Контроллер с
+// адресом N не принял команду "<name>"", and a reply too short for what the command reads from
+// it as ENoReply "Не совпала длина при ответе от контроллера с адресом N".
 #include "base/DateTime.h"
 #include "comm/CommPort.h"
 #include "comm/FT3Frame.h"

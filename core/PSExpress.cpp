@@ -148,8 +148,8 @@ void TPSExpress::SetScript(const std::string& text)
     try {
         program = compiler.Compile(wrapped_.Text());
     } catch (const script::CompileError& e) {
-        throw EPSCompilerException("Ошибка в выражении: (" + script::DescribeError(e.Reason(), wrapped_.ToUser(e.Pos()))
-                                   + ")");
+        const script::SourcePos place = wrapped_.ToUser(e.Pos());
+        throw EPSCompilerException("Ошибка в выражении: (" + script::DescribeError(e.Reason(), place) + ")", place);
     }
     if (!executer_.Load(program))
         throw EPSCompilerException("Скрипт не загружен.");

@@ -15,10 +15,16 @@
 #include <string>
 #include <vector>
 
-// The procedure could not be compiled, loaded or run because nothing is loaded.
+// The procedure could not be compiled, loaded or run because nothing is loaded. A compile error
+// carries its place in the user's own text (line and column from 1; 0 for none).
 class EPSCompilerException : public Exception {
 public:
     using Exception::Exception;
+    EPSCompilerException(const std::string& message, script::SourcePos pos) : Exception(message), pos_(pos) {}
+    script::SourcePos Pos() const { return pos_; }
+
+private:
+    script::SourcePos pos_{};
 };
 
 // The procedure failed while running (division by zero, overflow, a wrong type, endless work).

@@ -221,10 +221,10 @@ void TBoardHost::ShowSilosDetail(const QString& caption, TSilos* silos)
 bool TBoardHost::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_.Window && event->type() == WM_ARRANGE_SILOBINS) {
-        RunGuarded(this, [this] { WMArrangeSiloBins(); });
+        RunUnattended(this, [this] { WMArrangeSiloBins(); });
         return true;
     }
     if (watched == &panel_ && event->type() == QEvent::Enter)
-        RunGuarded(this, [this] { BoardMouseEnter(); });
+        RunUnattended(this, [this] { BoardMouseEnter(); });
     return QObject::eventFilter(watched, event);
 }

@@ -148,8 +148,8 @@ QWidget* TfmControllers::BuildClockGroup()
     edTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     btGetTime = Button("btGetTime", "Запрос времени");
     btSetTime = Button("btSetTime", "Установить время");
-    connect(btGetTime, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { btGetTimeClick(); }); });
-    connect(btSetTime, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { btSetTimeClick(); }); });
+    connect(btGetTime, &QPushButton::clicked, this, [this] { RunCommand("Не удалось запросить время контроллера", &TfmControllers::btGetTimeClick); });
+    connect(btSetTime, &QPushButton::clicked, this, [this] { RunCommand("Не удалось установить время контроллера", &TfmControllers::btSetTimeClick); });
 
     auto* layout = new QGridLayout(group);
     layout->addWidget(edDate, 0, 0);
@@ -167,8 +167,8 @@ QWidget* TfmControllers::BuildAddressGroup()
     edAddr = MakeSpinEdit("edAddr", 0, 255);
     btGetAddr = Button("btGetAddr", "Запрос адреса");
     btSetAddr = Button("btSetAddr", "Установить адрес");
-    connect(btGetAddr, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { btGetAddrClick(); }); });
-    connect(btSetAddr, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { btSetAddrClick(); }); });
+    connect(btGetAddr, &QPushButton::clicked, this, [this] { RunCommand("Не удалось запросить адрес контроллера", &TfmControllers::btGetAddrClick); });
+    connect(btSetAddr, &QPushButton::clicked, this, [this] { RunCommand("Не удалось установить адрес контроллера", &TfmControllers::btSetAddrClick); });
 
     auto* layout = new QGridLayout(group);
     layout->addWidget(Label("Адрес"), 0, 0);
@@ -183,7 +183,9 @@ QWidget* TfmControllers::BuildArchiveGroup()
 {
     auto* group = new QGroupBox(QStringLiteral("Архив измерений"));
     btClearArchive = Button("btClearArchive", "Очистить архив");
-    connect(btClearArchive, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { btClearArchiveClick(); }); });
+    connect(btClearArchive, &QPushButton::clicked, this, [this] {
+        RunCommand("Не удалось очистить архив измерений", &TfmControllers::btClearArchiveClick);
+    });
     edClrTO = MakeSpinEdit("edClrTO", 0, kWordMax);
     edMaxGet = MakeSpinEdit("edMaxGet", 1, 5);
 

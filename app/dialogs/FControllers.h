@@ -84,7 +84,8 @@ public:
     // written from them. Failures raise.
     void ReadParam(int code);
     void WriteParam(int code);
-    // Every parameter in the order of the table; the first failure stops the sequence.
+    // Every parameter in the order of the table; the first failure stops the sequence and raises
+    // with the parameter that failed, why, and how many of them were read or written before it.
     void ReadAllParams();
     void WriteAllParams();
 
@@ -106,6 +107,10 @@ private:
     QWidget* BuildCoefficientGroup();
     void InstallActions();
     void WatchEntering(QWidget* control, int code);
+
+    // A button's command; its failure is told to the operator with what failed.
+    void RunCommand(const char* failed, void (TfmControllers::*command)());
+    void RunAllParams(bool write);
 
     // The buttons' work; an error ends it and goes to the program's error handler.
     void btGetAddrClick();

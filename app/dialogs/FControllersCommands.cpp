@@ -4,6 +4,8 @@
 
 #include "app/dialogs/CoefficientFraction.h"
 #include "app/main/ModalRunner.h"
+#include "app/main/UnhandledException.h"
+#include "base/Exception.h"
 #include "base/DateTime.h"
 #include "comm/ControllerCommand.h"
 #include "comm/PortException.h"
@@ -255,16 +257,49 @@ void TfmControllers::WriteParam(int code)
     WriteControllerParam(CommandPort(), Address(), block);
 }
 
+void TfmControllers::RunCommand(const char* failed, void (TfmControllers::*command)())
+{
+    RunGuarded(this, [&] {
+        try {
+            (this->*command)();
+        } catch (const std::exception& e) {
+            throw Exception(std::string(failed) + ":\n" + e.what());
+        }
+    });
+}
+
 void TfmControllers::ReadAllParams()
 {
-    for (int code : kAllParams)
-        ReadParam(code);
+    RunAllParams(false);
 }
 
 void TfmControllers::WriteAllParams()
 {
-    for (int code : kAllParams)
-        WriteParam(code);
+    RunAllParams(true);
+}
+
+// Some parameters may already be in the controller when one fails: the operator is told which.
+void TfmControllers::RunAllParams(bool write)
+{
+    const int total = static_cast<int>(std::size(kAllParams));
+    int done = 0;
+    for (int code : kAllParams) {
+        try {
+            if (write)
+                WriteParam(code);
+            else
+                ReadParam(code);
+        } catch (const std::exception& e) {
+            const QString name = ParamName(code).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            // Why comes last: the log leaves out a controller's address tail after it.
+            const QString text = write ? QStringLiteral("Записано параметров: %1 из %2, не записано: %3.\n"
+                                                        "Не удалось записать параметр %4:\n")
+                                       : QStringLiteral("Считано параметров: %1 из %2, не считано: %3.\n"
+                                                        "Не удалось считать параметр %4:\n");
+            throw Exception(text.arg(done).arg(total).arg(total - done).arg(name).toStdString() + e.what());
+        }
+        ++done;
+    }
 }
 
 void TfmControllers::ed304Change()

@@ -1,14 +1,18 @@
 #include "app/dialogs/FExecProc.h"
 
 #include "app/dialogs/PascalHighlighter.h"
+#include "app/main/ModalRunner.h"
 #include "app/main/UnhandledException.h"
 #include "app/settings/FormPlacement.h"
 #include "app/widgets/DialogButtons.h"
+#include "core/PSExpress.h"
 #include "platform/posix/IniFile.h"
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,4 +62,28 @@ QString TfmExecProc::Procedure() const
     QString text = Memo->toPlainText();
     text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return text;
+}
+
+// A procedure that does not compile would fail every sensor of the next pass, blamed on the line.
+void TfmExecProc::accept()
+{
+    try {
+        TPSExpress(0, 0, 0, 0, 0).SetScript(Procedure().toStdString());
+    } catch (const EPSCompilerException& e) {
+        const script::SourcePos place = e.Pos();
+        if (place.line > 0) {
+            const QTextBlock block = Memo->document()->findBlockByNumber(int(place.line) - 1);
+            if (block.isValid()) {
+                QTextCursor cursor(block);
+                cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
+                                    std::min(int(place.column > 0 ? place.column - 1 : 0), block.length() - 1));
+                Memo->setTextCursor(cursor);
+            }
+        }
+        Memo->setFocus();
+        AskUser(this, QMessageBox::Warning,
+                QStringLiteral("Процедура не принята: она не компилируется.\n%1").arg(QString::fromStdString(e.what())));
+        return;
+    }
+    QDialog::accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The calculation procedure editor: the procedure's text with syntax colouring, OK and Cancel.
-// Its size and position are kept in the settings file.
+// OK takes only a procedure that compiles: otherwise the compiler's message is shown and the
+// cursor put at its place. Its size and position are kept in the settings file.
 #include <QDialog>
 
 class IniFile;
@@ -21,6 +22,8 @@ public:
     // The text with CR LF between lines, as the settings record keeps it.
     void SetProcedure(const QString& text);
     QString Procedure() const;
+
+    void accept() override;
 
 private:
     IniFile& FSettings;

@@ -2,11 +2,13 @@
 
 #include "app/main/ModalRunner.h"
 #include "comm/CommPort.h"
+#include "platform/posix/SystemError.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -42,6 +44,14 @@ bool ShowPortConfigDialog(TCommPort& port, QWidget* parent)
     form->addRow(QStringLiteral("Биты данных"), bits);
     form->addRow(QStringLiteral("Чётность"), parity);
     form->addRow(QStringLiteral("Стоповые биты"), stop);
+    // An open port takes the values at once; a closed one keeps them for its opening.
+    const bool open = port.Handle() >= 0;
+    if (!open) {
+        auto* later = new QLabel(QStringLiteral("Порт закрыт: параметры вступят в силу при его открытии"));
+        later->setObjectName(QStringLiteral("lbNextOpening"));
+        later->setWordWrap(true);
+        form->addRow(later);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -52,6 +62,10 @@ bool ShowPortConfigDialog(TCommPort& port, QWidget* parent)
     param.ByteSize = static_cast<uint8_t>(bits->currentData().toInt());
     param.Parity = static_cast<uint8_t>(parity->currentData().toInt());
     param.StopBits = static_cast<uint8_t>(stop->currentData().toInt());
-    port.SetParam(param);
+    if (const int error = port.ApplyParam(param); error != 0) {
+        AskUser(parent, QMessageBox::Warning,
+                QStringLiteral("Параметры порта не изменены !\n%1").arg(QString::fromStdString(SystemErrorText(error))));
+        return false;
+    }
     return true;
 }

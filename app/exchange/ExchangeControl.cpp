@@ -1,6 +1,7 @@
 #include "app/exchange/ExchangeControl.h"
 
 #include "app/main/UnhandledException.h"
+#include "base/Exception.h"
 #include "core/Exchange/BaseSendTH.h"
 #include "core/Exchange/OverlayLog.h"
 #include "core/Monitor.h"
@@ -66,11 +67,17 @@ void TExchangeControl::ConnectRunner()
     }, Qt::QueuedConnection);
     connect(&runner, &TPassRunner::PollingEnded, this, [this] { taskbar_.TaskbarProgressOff(); },
             Qt::QueuedConnection);
-    connect(&runner, &TPassRunner::AlarmNote, this, [](const QString& text) { WriteOverlayLog(text); },
-            Qt::QueuedConnection);
+    // A notification the log cannot keep is told in the error list, which then holds its text.
+    connect(&runner, &TPassRunner::AlarmNote, this, [this](const QString& text) {
+        RunUnattended(this, [&] {
+            if (!WriteOverlayLog(text))
+                throw Exception(QStringLiteral("Журнал уведомлений overlay.log не записан, уведомление: %1").arg(text)
+                                    .toStdString());
+        });
+    }, Qt::QueuedConnection);
     connect(&runner, &TPassRunner::AlarmLevel, this,
             [this](int level) { taskbar_.SetOverlayState(static_cast<uint8_t>(level)); }, Qt::QueuedConnection);
-    connect(&runner, &TPassRunner::Finished, this, [this] { RunGuarded(this, [this] { WMExchangeDone(); }); },
+    connect(&runner, &TPassRunner::Finished, this, [this] { RunUnattended(this, [this] { WMExchangeDone(); }); },
             Qt::QueuedConnection);
 }
 
@@ -79,18 +86,17 @@ bool TExchangeControl::Ready() const
     return !monitor_.Passes.SendTH() && (monitor_.Settings.NoCom || monitor_.SharedCommPort.Port.Enable());
 }
 
-bool TExchangeControl::StartPass(const std::vector<TSilos*>& silos)
+void TExchangeControl::StartPass(const std::vector<TSilos*>& silos)
 {
     const Parameters& settings = monitor_.Settings;
-    if (!monitor_.Passes.Create(settings, silos)) {
-        monitor_.Log.Post(UnknownControllerKindText(settings.ControllerKind), kLogError);
-        return false;
-    }
+    if (monitor_.Passes.SendTH())
+        throw Exception("Опрос уже выполняется");
+    if (!monitor_.Passes.Create(settings, silos))
+        throw Exception(UnknownControllerKindText(settings.ControllerKind).toStdString());
     // No overlay while a pass runs, from its making on.
     taskbar_.SetOverlayState(kNoOverlay);
     page_.Progress->setValue(0);
     page_.Pages->setCurrentWidget(page_.ExchangePage);
-    return true;
 }
 
 void TExchangeControl::PageChanged(int index)

@@ -42,8 +42,8 @@ public:
     // A pass may start: none runs, and the port is open or the program works without one.
     bool Ready() const;
     // Makes the pass of Settings.ControllerKind for the suspensions and shows the exchange page,
-    // which starts it. False (with a red log line) for an unknown kind.
-    bool StartPass(const std::vector<TSilos*>& silos);
+    // which starts it. Raises, with nothing made, while a pass exists or for an unknown kind.
+    void StartPass(const std::vector<TSilos*>& silos);
     // The stop button: asks the pass to stop and waits for it; the pass still ends through
     // the runner's Finished.
     void btn1Click();

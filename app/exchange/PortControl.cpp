@@ -62,7 +62,7 @@ TPortControl::TPortControl(TCommPort& port, const TPortWindow& window)
 
     FPortChannel = new TInstanceChannel(QString::fromStdString(RuntimeFolder()), QStringLiteral("Tavik_zuzid"), this);
     connect(FPortChannel, &TInstanceChannel::MessageReceived, this, [this](const QByteArray& message, const QString& sender) {
-        RunGuarded(this, [&] { OnInstanceMessage(message, sender); });
+        RunUnattended(this, [&] { OnInstanceMessage(message, sender); });
     });
     FPortChannel->Listen();
     connect(window_.PortPopup, &QMenu::aboutToShow, this,

@@ -13,10 +13,27 @@ TActionList::TActionList(QObject* parent) : QObject(parent)
 void TActionList::SetWork(QAction* action, TWork work)
 {
     disconnect(action, &QAction::triggered, this, nullptr);
-    connect(action, &QAction::triggered, this, [this, work = std::move(work)] { Run(work); });
+    connect(action, &QAction::triggered, this, [this, action, work = std::move(work)] { Run(*action, work); });
 }
 
-void TActionList::Run(const TWork& work)
+std::string FailedActionText(const QString& actionText, const std::string& reason)
+{
+    // "&x" marks the accelerator, "&&" is an ampersand.
+    QString name;
+    for (qsizetype i = 0; i < actionText.size(); ++i) {
+        if (actionText[i] == QLatin1Char('&') && i + 1 < actionText.size())
+            ++i;
+        name += actionText[i];
+    }
+    name = name.simplified();
+    while (name.endsWith(QLatin1Char('.')) || name.endsWith(QChar(0x2026)))
+        name.chop(1);
+    if (name.isEmpty())
+        return reason;
+    return QStringLiteral("Не удалось выполнить «%1»:\n").arg(name).toStdString() + reason;
+}
+
+void TActionList::Run(const QAction& action, const TWork& work)
 {
     // Taken over so that actions run from inside this work have their own caller.
     std::exception_ptr* caller = std::exchange(FCallerError, nullptr);
@@ -26,7 +43,8 @@ void TActionList::Run(const TWork& work)
         if (caller)
             *caller = std::current_exception();
         else
-            ReportUnhandledException(this, std::current_exception());
+            ReportUnhandledMessage(this, FailedActionText(action.text(), ExceptionMessage(std::current_exception())),
+                                   TFailureChannel::Asked);
     }
 }
 
@@ -79,7 +97,7 @@ void TActionList::RunOnIdle(std::function<void()> idleWork)
     if (!dispatcher)
         return;
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this, idleWork = std::move(idleWork)] {
-        RunGuarded(this, [&] {
+        RunUnattended(this, [&] {
             UpdateAll();
             if (idleWork)
                 idleWork();

@@ -9,9 +9,15 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QAction;
+class QString;
+
+// What the operator is told when the work of the action he chose fails: the action's name
+// (without its accelerator mark and closing dots) and why; only why for an action without a name.
+std::string FailedActionText(const QString& actionText, const std::string& reason);
 
 class TActionList : public QObject {
 public:
@@ -21,7 +27,8 @@ public:
     explicit TActionList(QObject* parent = nullptr);
 
     // The action's work, run when it is triggered from a menu, a shortcut or Execute.
-    // An exception leaving the work of a menu or shortcut becomes a red log line.
+    // An exception leaving the work of a menu or shortcut is told to the operator who chose it,
+    // the action's name saying what failed.
     void SetWork(QAction* action, TWork work);
     // An update handler; replaces the one set before.
     void SetUpdate(QAction* action, TUpdate update);
@@ -41,7 +48,7 @@ public:
     void RunOnIdle(std::function<void()> idleWork);
 
 private:
-    void Run(const TWork& work);
+    void Run(const QAction& action, const TWork& work);
 
     std::vector<std::pair<QAction*, TUpdate>> FUpdates;
     QHash<QAction*, size_t> FUpdateIndex;

@@ -50,13 +50,17 @@ TfmMain::TfmMain(TMonitor& monitor, TrpRunContext& reportContext, TInteraction& 
     connect(sBar, &QStatusBar::messageChanged, this, [this](const QString& hint) { AppEvents1Hint(hint); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
-            RunGuarded(this, [this] { AppEvents1Activate(); });
+            RunUnattended(this, [this] { AppEvents1Activate(); });
     });
 }
 
 TfmMain::~TfmMain()
 {
-    RunGuarded(this, [this] { FormDestroy(); });
+    FEnding = true;
+    RunUnattended(this, [this] { FormDestroy(); });
+    // No event loop may run again to deliver the lines posted on the way out (after the program's
+    // loop none does): they reach the message log and the debug log now.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     Interaction.SetExceptionSink(std::move(FOuterExceptionSink));
 }
 

@@ -140,6 +140,11 @@ private:
     void WMExchangeLog(const QString& text, TColor colour, bool lineFailed);
     // A red line of a failed line, told at once whatever the error list's switch.
     void TellLineFailure(const std::string& text);
+    // What no handler caught: in a message box when the operator asked for the work, else as a
+    // failed line that marks the taskbar as an error.
+    void TellFailure(const QString& text, TFailureChannel channel);
+    // FMainSchedule.cpp: a scheduled poll not made, as a failed line that marks the taskbar.
+    void TellScheduledPollFailure(const std::string& text);
 
     // FMainActionRules.cpp: what each action does and when it is enabled.
     void InstallActions();
@@ -223,4 +228,5 @@ private:
     bool FFirstShowingDone = false;
     bool FClosing = false;
     bool FClosingFromOutside = false;
+    bool FEnding = false;              // the window is being destroyed
 };

@@ -71,6 +71,7 @@ void TfmMain::InstallActions()
     aList.SetEnabledRule(acFullExchg, [this] { return ExchangeReady(); });
     aList.SetEnabledRule(acSelectExchg, [this] { return ExchangeReady(); });
     aList.SetEnabledRule(acMB, [this] { return ExchangeReady(); });
+    aList.SetEnabledRule(mnExchangeOneBlock->menuAction(), [this] { return ExchangeReady(); });
     for (QAction* report : {acPreview, acPevewErr, acPrevewSelTemp, acCheckSpeed})
         aList.SetEnabledRule(report, [this] { return Detail->HistoryNodeFocused(); });
     aList.SetEnabledRule(acClearRetro, [this] { return !Settings.DataFile.isEmpty() && IsAdmin(); });

@@ -16,6 +16,8 @@
 #include "app/main/UnhandledException.h"
 #include "app/board/BinPanel.h"
 #include "app/widgets/FileDialog.h"
+#include "base/Exception.h"
+#include "core/Exchange/CommLine.h"
 #include "core/Monitor.h"
 
 #include <QAction>
@@ -85,11 +87,14 @@ void TfmMain::InstallBoard()
     aList.SetWork(acSelExportDB, [this] { DatabaseActions->acSelExportDBExecute(); });
 }
 
-// Menu items have no enabling of their own: the rule is applied here.
+// The menu is disabled by the rule of "Полный обмен"; an item chosen all the same (from a menu
+// opened before the port closed) says why it polls nothing.
 void TfmMain::ExchangeOneBlock(int index)
 {
-    if (!Exchange->Ready())
-        return;
+    if (!ExchangeIdle())
+        throw Exception("Опрос не выполнен: выполняется другой опрос или работа с базой данных");
+    if (!Settings.NoCom && !PortIsOpen())
+        throw Exception(PortUnavailableText(Port->Number(), Port->OpenError(), Port->Status()));
     StartPass(Board->FrameSuspensions(index));
 }
 

@@ -26,7 +26,7 @@ bool TfmMain::FormCloseQuery()
     if (FClosingFromOutside) {
         // Whatever fails on the way (a data file that cannot be written) is logged; the program
         // still ends, as the system asked.
-        RunGuarded(this, [this] { CloseWithoutQuestions(); });
+        RunUnattended(this, [this] { CloseWithoutQuestions(); });
         return true;
     }
     if (SendTH()) {

@@ -6,6 +6,7 @@
 #include "app/schedule/FTimerParam.h"
 #include "app/settings/SettingsFileName.h"
 #include "app/main/UnhandledException.h"
+#include "base/Format.h"
 #include "core/Exchange/CommLine.h"
 #include "core/ExchangeLog.h"
 #include "core/Monitor.h"
@@ -19,8 +20,6 @@
 #include <utility>
 
 namespace {
-
-constexpr uint8_t kOverlayError = 2;
 
 // WM_SCHEDULED_EXCHANGE reaches the window's handler.
 class TScheduledExchange : public QObject {
@@ -36,7 +35,7 @@ protected:
     {
         if (watched != &FWindow || event->type() != WM_SCHEDULED_EXCHANGE)
             return false;
-        RunGuarded(this, FHandler);
+        RunUnattended(this, FHandler);
         return true;
     }
 
@@ -69,21 +68,40 @@ QString TfmMain::NextScheduledPollText() const
     return FTimerParam ? FTimerParam->GetNextPollText() : QString();
 }
 
-// A scheduled poll runs the full exchange as its menu item would, so the action's own rule
-// drops it, without a word, while a pass or the database's work runs. A port that is closed
-// (its device was missing when it was opened, say) is opened first as choosing it would, other
+// A scheduled poll runs the full exchange as its menu item would. A port that is closed (its
+// device was missing when it was opened, say) is opened first as choosing it would, other
 // instances asked to let it go; when it still does not open, the poll that was not made is told
-// as a pass that cannot open its port tells it, since no one may be watching the screen.
+// as a pass that cannot open its port tells it, since no one may be watching the screen. So is a
+// poll that the database's work keeps from running; one that falls due while a pass runs is
+// dropped without a word, as that pass brings the readings. Whatever else fails it reaches the
+// error list as what runs by itself.
 void TfmMain::WMScheduledExchange()
 {
-    if (ExchangeIdle() && !Settings.NoCom && !PortIsOpen()) {
-        SetPortEnabled(true);
+    if (SendTH())
+        return;
+    if (!ExchangeIdle()) {
+        TellScheduledPollFailure("Опрос по расписанию не выполнен: идёт работа с базой данных");
+        return;
+    }
+    if (!Settings.NoCom && !PortIsOpen()) {
+        try {
+            SetPortEnabled(true);
+        } catch (const std::exception& e) {
+            TellScheduledPollFailure(Format("Порт COM%d не открывается: опрос по расписанию не выполнен. %s",
+                                            Port->Number(), e.what()));
+            return;
+        }
         if (!PortIsOpen()) {
-            TellLineFailure(PortUnavailableText(Port->Number(), Port->OpenError(), Port->Status(),
-                                                "опрос по расписанию"));
-            Taskbar->SetOverlayState(kOverlayError);
+            TellScheduledPollFailure(
+                PortUnavailableText(Port->Number(), Port->OpenError(), Port->Status(), "опрос по расписанию"));
             return;
         }
     }
     Execute(acFullExchg);
+}
+
+void TfmMain::TellScheduledPollFailure(const std::string& text)
+{
+    TellLineFailure(text);
+    Taskbar->SetOverlayState(kOverlayError);
 }

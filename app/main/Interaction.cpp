@@ -34,11 +34,11 @@ TExceptionSink TInteraction::SetExceptionSink(TExceptionSink sink)
     return std::exchange(FSink, std::move(sink));
 }
 
-void TInteraction::ReportUnhandled(const std::string& message) const
+void TInteraction::ReportUnhandled(const std::string& message, TFailureChannel channel) const
 {
     try {
         if (FSink) {
-            FSink(message);
+            FSink(message, channel);
             return;
         }
     } catch (...) {

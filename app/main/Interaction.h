@@ -1,7 +1,8 @@
 #pragma once
 // What every window of the program reaches through the window it is in: the modal runner that
 // shows each dialog and message box (a test puts in one that answers them from a script), and
-// the sink of the messages of exceptions nobody handled (the main window puts its log there).
+// the sink of the messages of exceptions nobody handled, told on their channel (the main window
+// puts its own there).
 // The application object owns the program's one and main() hands it to the main window, which
 // serves everything under it; a test makes its own and serves the widgets it tests with it.
 #include "app/main/ModalRunner.h"
@@ -11,7 +12,12 @@
 
 class QObject;
 
-using TExceptionSink = std::function<void(const std::string& message)>;
+// Where a failure is told: to the operator who asked for the work (a menu action, a dialog's
+// button, a preview button), in a message box; or, for work that runs by itself (a pass, a
+// scheduled poll, the idle refresh, a line of the log), in the error list, whatever its switch.
+enum class TFailureChannel { Asked, Unattended };
+
+using TExceptionSink = std::function<void(const std::string& message, TFailureChannel channel)>;
 
 class TInteraction {
 public:
@@ -28,7 +34,7 @@ public:
     TExceptionSink SetExceptionSink(TExceptionSink sink);
     // Hands the message to the sink; without one it goes to the standard error stream, so that
     // a failure is never lost without a trace.
-    void ReportUnhandled(const std::string& message) const;
+    void ReportUnhandled(const std::string& message, TFailureChannel channel) const;
 
     // Makes this the interaction of object and of everything under it in the object tree
     // (replacing one served to object before); this must outlive object.

@@ -21,11 +21,15 @@ std::string ExceptionMessage(std::exception_ptr error)
     }
 }
 
-void ReportUnhandledException(const QObject* context, std::exception_ptr error)
+void ReportUnhandledException(const QObject* context, std::exception_ptr error, TFailureChannel channel)
 {
-    const std::string message = ExceptionMessage(error);
+    ReportUnhandledMessage(context, ExceptionMessage(error), channel);
+}
+
+void ReportUnhandledMessage(const QObject* context, const std::string& message, TFailureChannel channel)
+{
     if (const TInteraction* interaction = InteractionOf(context))
-        interaction->ReportUnhandled(message);
+        interaction->ReportUnhandled(message, channel);
     else
         qWarning("%s", message.c_str());
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <string>
 #include <chrono>
 
 namespace {
@@ -85,11 +87,19 @@ void TBaseSendTH::WaitFor()
 void TBaseSendTH::Run()
 {
     LowerThreadPriority();
+    // A pass logs its own failures; whatever still escapes cut the pass short: it is told as a
+    // failure, the pass ends as an error, and the window still gets its end.
+    std::optional<std::string> escaped;
     try {
         Execute();
     } catch (const std::exception& e) {
-        // A pass logs its own failures; whatever still escapes must not cost the window its end.
-        PostLog(e.what(), kLogError);
+        escaped = e.what();
+    } catch (...) {
+        escaped = "Неизвестная ошибка";
+    }
+    if (escaped) {
+        PostLineFailure("Опрос прерван из-за ошибки: " + *escaped);
+        emit Runner.AlarmLevel(OverlayLevel());
     }
     PostDone();
     finished_ = true;
@@ -213,14 +223,27 @@ void TBaseSendTH::CheckRelay()
     const int duration = Settings.RelayDuration;
     SetProgress(0, duration * 10);
     const int64_t start = TickMs();
-    SwitchRelay(Line, Settings, Log, true);
+    // A relay that did not answer is a failure of the line: the alarm may not be sounding.
+    const bool switchedOn = SwitchRelay(Line, Settings, Log, true);
+    if (!switchedOn) {
+        PostLineFailure(QStringLiteral("Не удалось включить реле - ").append(message).toStdString());
+        SetStatus(QStringLiteral("Реле не включено - ") + prefix);
+    }
     while (!Terminated() && TickMs() - start < int64_t{duration} * 1000) {
         SetProgressPosition(position_ + 1);
         Pause(kRelayStepMs);
     }
     PostLog(QStringLiteral("Отключаем реле - ").append(message), kLogSent);
-    SwitchRelay(Line, Settings, Log, false);
-    SetStatus(QStringLiteral("Реле отключено - ") + prefix);
+    const bool switchedOff = SwitchRelay(Line, Settings, Log, false);
+    if (!switchedOff) {
+        PostLineFailure(QStringLiteral("Не удалось отключить реле - ").append(message).toStdString());
+        SetStatus(QStringLiteral("Реле не отключено - ") + prefix);
+    } else if (switchedOn) {
+        SetStatus(QStringLiteral("Реле отключено - ") + prefix);
+    }
+    // The level was shown before the relay was tried: a relay that failed makes the pass an error.
+    if (!switchedOn || !switchedOff)
+        emit Runner.AlarmLevel(OverlayLevel());
 }
 
 void TBaseSendTH::SetStatus(const QString& text)

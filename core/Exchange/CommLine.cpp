@@ -1,6 +1,7 @@
 #include "core/Exchange/CommLine.h"
 
 #include "base/Format.h"
+#include "comm/ExchangeLog.h"
 #include "comm/FT3Exceptions.h"
 #include "comm/FT3Exchange.h"
 
@@ -52,7 +53,14 @@ std::string PortUnavailableText(int port, int error, const std::string& reason, 
         check = "Проверьте преобразователь интерфейса, его кабель и порт, выбранный в меню «Порт обмена»";
         break;
     }
-    return Format("Порт COM%d не открывается (%s): %s не выполнен. %s", port, reason.c_str(), poll.c_str(), check);
+    // A log line holds kExchangeLogMaxChars characters: the system's reason, the one part of no
+    // known length, gives way so that what to check is never cut.
+    const size_t rest = Utf8Length(Format("Порт COM%d не открывается (): %s не выполнен. %s", port, poll.c_str(), check));
+    const size_t room = rest < kExchangeLogMaxChars ? kExchangeLogMaxChars - rest : 0;
+    std::string shown = reason;
+    if (Utf8Length(shown) > room)
+        shown = room > 0 ? CutUtf8(shown, room - 1) + "…" : std::string();
+    return Format("Порт COM%d не открывается (%s): %s не выполнен. %s", port, shown.c_str(), poll.c_str(), check);
 }
 
 void TCommLine::Exchange(DynByteArray& buffer, uint16_t timeoutMs)

@@ -60,7 +60,7 @@ bool SwitchMBCmd(TCommLine& line, const Parameters& settings, const ExchangeLogS
     }
 }
 
-void SwitchRelay(TCommLine& line, const Parameters& settings, const ExchangeLogSink& log, bool on)
+bool SwitchRelay(TCommLine& line, const Parameters& settings, const ExchangeLogSink& log, bool on)
 {
     for (int attempt = 0; attempt < kSwitchAttempts; ++attempt) {
         DynByteArray buffer = SwitchFrame(kRelayModule, on, attempt);
@@ -68,10 +68,11 @@ void SwitchRelay(TCommLine& line, const Parameters& settings, const ExchangeLogS
         try {
             Exchange(line, settings, buffer);
             PostExchangeLog(log, "->: " + BytesToHex(buffer), kLogReply);
-            return;
+            return true;
         } catch (const std::exception& e) {
             PostExchangeLog(log, "->: " + BytesToHex(buffer), kLogReply);
             PostExchangeLog(log, std::string("Error: ") + e.what(), kLogError);
         }
     }
+    return false;
 }

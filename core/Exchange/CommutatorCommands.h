@@ -32,5 +32,5 @@ bool SwitchMBCmd(TCommLine& line, const Parameters& settings, const ExchangeLogS
 
 // Switches the alarm relay. Logs every attempt ("<-: " frame in blue, then "->: " reply in green
 // or "->: " buffer in green and "Error: " message in red) and gives up after the 15th failure
-// without raising.
-void SwitchRelay(TCommLine& line, const Parameters& settings, const ExchangeLogSink& log, bool on);
+// without raising; false then.
+bool SwitchRelay(TCommLine& line, const Parameters& settings, const ExchangeLogSink& log, bool on);

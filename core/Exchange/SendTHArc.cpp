@@ -72,6 +72,9 @@ void TSendTHArc::Execute()
     } catch (const std::exception& e) {
         PostLineFailure(ExchangeFailureText(e, Settings.ArchiveAddr));
     }
+    // Readings the controller measured are missing from the histories: never an unnoticed line.
+    if (untimed_ > 0)
+        PostLineFailure(Format("Записей архива без времени измерения: %zu; их показания не сохранены", untimed_));
     CheckAlarms();
     emit Runner.PollingEnded();
     PostDone();
@@ -90,6 +93,7 @@ void TSendTHArc::ApplyArchive()
         if (record.Time == 0) {
             // A point without its time would land at the calendar's first day and stay there.
             PostLog(Format("DT.No[%zu]: время записи не распознано, запись пропущена", i), kLogError);
+            ++untimed_;
             continue;
         }
         const int sensors = std::min<int>(silos->TITCount(), static_cast<int>(record.Temps.size()));

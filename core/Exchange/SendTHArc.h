@@ -24,4 +24,5 @@ private:
 
     DynArrayRec Records;
     QString StatusText;
+    size_t untimed_ = 0;   // records skipped for want of a time, told at the pass's end
 };

@@ -16,11 +16,15 @@ class CollectUnhandled {
 public:
     explicit CollectUnhandled(QObject& served)
     {
-        interaction.SetExceptionSink([this](const std::string& m) { messages.push_back(m); });
+        interaction.SetExceptionSink([this](const std::string& m, TFailureChannel channel) {
+            messages.push_back(m);
+            channels.push_back(channel);
+        });
         interaction.Serve(served);
     }
     TInteraction interaction;
     std::vector<std::string> messages;
+    std::vector<TFailureChannel> channels;
 };
 
 } // namespace

@@ -262,9 +262,10 @@ protected:
     // What a command raises inside the dialog is logged in red, as the main window has it.
     ControllersLineTest()
     {
-        modal.Interaction.SetExceptionSink([this](const std::string& message) {
+        modal.Interaction.SetExceptionSink([this](const std::string& message, TFailureChannel channel) {
             std::lock_guard hold(logMutex);
             log.push_back({message, kLogError});
+            channels.push_back(channel);
         });
         modal.Serve(dialog);
     }
@@ -300,6 +301,7 @@ protected:
     Parameters Settings;
     TScriptedModal modal;
     TfmControllers dialog;
+    std::vector<TFailureChannel> channels;   // of every failure the sink got
 };
 
 // One day's difference in whole seconds.
@@ -340,7 +342,8 @@ TEST_F(ControllersLineTest, NoControllerIsGivenAnAddressItMayNotTake)
     dialog.edAddr->setValue(254);
     dialog.btSetAddr->click();
     EXPECT_TRUE(Requests().empty());
-    EXPECT_EQ(Errors(), std::vector<std::string>{"Адрес контроллера должен быть от 0 до 249"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Не удалось установить адрес контроллера:\n"
+                                                 "Адрес контроллера должен быть от 0 до 249"});
     EXPECT_EQ(collector->Address(), kCollectorAddress);
 }
 
@@ -443,7 +446,9 @@ TEST_F(ControllersLineTest, AFailureStopsTheSequenceAndKeepsTheControls)
     collector->SetReportedParameterNumber(999);
     dialog.btWriteAll->click();
     EXPECT_EQ(ParamBlocks().size(), 1u);
-    EXPECT_EQ(Errors(), std::vector<std::string>{"При выполнении команды \"Записать параметр 332\", принят код параметра 999"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Записано параметров: 0 из 12, не записано: 12.\n"
+                                                 "Не удалось записать параметр \"Адрес порта\":\n"
+                                                 "При выполнении команды \"Записать параметр 332\", принят код параметра 999"});
     collector->SetReportedParameterNumber(std::nullopt);
 
     // A value shorter than the parameter's: reading stops there, its control unchanged.
@@ -457,7 +462,9 @@ TEST_F(ControllersLineTest, AFailureStopsTheSequenceAndKeepsTheControls)
     EXPECT_EQ(dialog.ed301->value(), 1000);
     EXPECT_EQ(dialog.ed302->value(), 77);
     EXPECT_EQ(dialog.ed303->value(), 88);
-    EXPECT_EQ(Errors(), std::vector<std::string>{"Не совпала длина при ответе от контроллера с адресом 7"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Считано параметров: 3 из 12, не считано: 9.\n"
+                                                 "Не удалось считать параметр \"Сопротивление делителя R2\":\n"
+                                                 "Не совпала длина при ответе от контроллера с адресом 7"});
 
     // The same for the two words of the coefficient when only one comes.
     collector->SetParameter(304, 0, {0x09, 0x00});
@@ -466,6 +473,53 @@ TEST_F(ControllersLineTest, AFailureStopsTheSequenceAndKeepsTheControls)
     EXPECT_THROW(dialog.ReadParam(304), ENoReply);
     EXPECT_EQ(dialog.ed304_1->value(), 5);
     EXPECT_EQ(dialog.ed304_2->value(), 4);
+}
+
+// A command the controller refuses is told to the operator (the channel of what he asked for)
+// with what failed; never "Ok". A sequence that stops part-way says how many parameters went.
+TEST_F(ControllersLineTest, ARefusedCommandIsToldWithWhatFailed)
+{
+    struct Case {
+        const char* what;
+        QPushButton* button;
+        int skip;   // requests to the collector answered before the refusal
+        std::string told;
+    };
+    const Case cases[] = {
+        {"clock", dialog.btSetTime, 0,
+         "Не удалось установить время контроллера:\n"
+         "Контроллер с адресом 7 не принял команду \"Установить время контроллера\""},
+        {"clearing", dialog.btClearArchive, 0,
+         "Не удалось очистить архив измерений:\n"
+         "Контроллер с адресом 7 не принял команду \"Очистка архива измерений\""},
+        {"address", dialog.btSetAddr, 0,
+         "Не удалось установить адрес контроллера:\n"
+         "Контроллер с адресом 7 не принял команду \"Установить новый адрес\""},
+        {"third parameter", dialog.btWriteAll, 2,
+         "Записано параметров: 2 из 12, не записано: 10.\n"
+         "Не удалось записать параметр \"Сопротивление делителя R1\":\nДанные не приняты"},
+        {"last parameter", dialog.btWriteAll, 11,
+         "Записано параметров: 11 из 12, не записано: 1.\n"
+         "Не удалось записать параметр \"Коэффициент коррекции канал №6\":\nДанные не приняты"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearLog();
+        channels.clear();
+        dialog.edAddr->setValue(kCollectorAddress);
+        sim.AddFault({.address = kCollectorAddress, .times = 1, .skip = c.skip, .faults = {.refused = true}});
+        if (c.button == dialog.btSetTime)
+            modal.ThenAnswer(QMessageBox::Yes);
+        c.button->click();
+        EXPECT_EQ(Errors(), std::vector<std::string>{c.told});
+        EXPECT_EQ(channels, std::vector<TFailureChannel>{TFailureChannel::Asked});
+        EXPECT_NE(Log().back(), Plain("Ok"));
+        EXPECT_EQ(dialog.edAddr->value(), kCollectorAddress) << "a refused address is not shown as taken";
+    }
+    // Nothing refused: the whole sequence goes, nothing is told.
+    ClearLog();
+    dialog.btWriteAll->click();
+    EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(ControllersLineTest, EnteringAControlChoosesTheSingleParameter)

@@ -56,7 +56,7 @@ TEST(ExchangeControlTest, AnArchivePassReportsToThePageAndTheTaskbarInOrder)
     std::vector<TSilos*> silos;
     for (int s = 0; s < 12; ++s)
         silos.push_back(monitor.HardConfig->GetMB(0)->GetSilos(s));
-    ASSERT_TRUE(control.StartPass(silos));
+    ASSERT_NO_THROW(control.StartPass(silos));
     EXPECT_FALSE(control.Ready());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (finished == 0 && std::chrono::steady_clock::now() < deadline) {

@@ -250,9 +250,12 @@ TEST_F(MainWindowTest, PageActionsAreOneRadioGroupAndDebugHasNoCheck)
     EXPECT_TRUE(window->acMainView->isChecked());
     EXPECT_FALSE(window->acGraphView->isChecked());
 
-    // The report menu is disabled while the preview page shows.
+    // The report menu is disabled while the preview page shows. Without a chosen poll there is
+    // no report to show there, and the operator who chose the page is told so.
+    modal.ThenAnswer(QMessageBox::Ok);
     window->pcMain->setCurrentWidget(window->tsPreView);
     RunIdle();
+    EXPECT_EQ(modal.questions, std::vector<QString>{QStringLiteral("Не выбрано время опроса")});
     EXPECT_FALSE(window->mnReport->menuAction()->isEnabled());
     window->pcMain->setCurrentWidget(window->tsMain);
     RunIdle();

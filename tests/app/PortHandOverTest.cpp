@@ -134,17 +134,22 @@ TEST_F(PortHandOverTest, InstancesHandOverTheDeviceNotTheNumber)
     }
 }
 
-TEST_F(PortHandOverTest, AnExceptionFromAMenuCommandBecomesARedLogLine)
+// The operator who chose the command is told what failed and why, in a box, not in a log line
+// he may never see.
+TEST_F(PortHandOverTest, AnExceptionFromAMenuCommandIsToldInABox)
 {
     std::vector<std::pair<std::string, TColor>> log;
     auto window = Start();
     QObject::connect(&window->Monitor.Log, &TExchangeLog::Line,
                      [&](const QString& text, TColor colour) { log.emplace_back(text.toStdString(), colour); });
     window->aList.SetWork(window->acAbout, [] { throw Exception("Тайм-аут при приёме"); });
+    modal.ThenAnswer(QMessageBox::Ok);
     window->acAbout->trigger();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].first, "Тайм-аут при приёме");
-    EXPECT_EQ(log[0].second, kLogError);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.empty());
+    ASSERT_EQ(modal.questions.size(), 1u);
+    EXPECT_EQ(modal.questions[0], QStringLiteral("Не удалось выполнить «О себе»:\nТайм-аут при приёме"));
+    EXPECT_EQ(modal.icons[0], QMessageBox::Warning);
     EXPECT_TRUE(window->isVisible());
 }
 

@@ -192,11 +192,12 @@ TEST_F(StartupTest, ALoadThatFailsPartWayOverwritesNothingItDidNotRead)
                      [&](const QString& text, TColor colour) { log.emplace_back(text.toStdString(), colour); });
 
     TBrokenTreeWindow window(monitor, reportContext, modal.Interaction, QStringList{"Tavik_zuzid"});
+    // The operator who started the program is told in a box; the login did not run; the window
+    // is shown.
+    modal.ThenAnswer(QMessageBox::Ok);
     window.show();
-    // The failure is a red log line, no box; the login did not run; the window is shown.
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].first, "Нет памяти для конфигурации");
-    EXPECT_EQ(log[0].second, kLogError);
+    EXPECT_EQ(modal.questions, std::vector<QString>{QStringLiteral("Нет памяти для конфигурации")});
+    EXPECT_TRUE(log.empty());
     EXPECT_TRUE(modal.shownDialogs.empty());
     EXPECT_EQ(window.CurrentUser, nullptr);
     EXPECT_TRUE(window.isVisible());

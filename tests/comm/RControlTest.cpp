@@ -188,6 +188,36 @@ TEST_F(RControlTest, RefusedAndMismatchedParametersRaise)
     }
 }
 
+// A controller that refuses a command that changes it says so in its reply's control octet (the
+// link function 1): the command fails instead of logging "Ok". The same commands accepted end
+// with "Ok" in the tests above.
+TEST_F(RControlTest, RefusedCommandsRaiseInsteadOfLoggingOk)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+        std::string message;
+    };
+    uint8_t address = kCollectorAddress;
+    const Case cases[] = {
+        {"clock", [&] { SetControllerTime(port, kCollectorAddress, kWednesday); },
+         "Контроллер с адресом 7 не принял команду \"Установить время контроллера\""},
+        {"clearing", [&] { ClearMeasureArchive(port, kCollectorAddress, 1); },
+         "Контроллер с адресом 7 не принял команду \"Очистка архива измерений\""},
+        // Last: the simulated controller moves before its reply is made a refusal.
+        {"new address", [&] { SetControllerAddress(port, address, 9); },
+         "Контроллер с адресом 7 не принял команду \"Установить новый адрес\""},
+    };
+    for (const auto& c : cases) {
+        sim.AddFault({.address = kCollectorAddress, .times = 1, .faults = {.refused = true}});
+        ClearLog();
+        EXPECT_EQ(MessageOf<EPortException>(c.command), c.message) << c.what;
+        ASSERT_EQ(Log().size(), 3u) << c.what;
+        EXPECT_EQ(Log().back(), Received(LastReply())) << "the log ends without Ok: " << c.what;
+    }
+    EXPECT_EQ(address, kCollectorAddress) << "a refused address is not taken as the controller's";
+}
+
 TEST_F(RControlTest, AParameterBlockTooShortIsRefusedBeforeAnythingIsSent)
 {
     for (DynByteArray block : {DynByteArray{}, Hex("57 2C")}) {

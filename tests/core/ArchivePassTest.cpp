@@ -136,7 +136,11 @@ TEST_F(ArchivePassTest, AlarmsAreJudgedAfterEachBlockAndTheRecordsWithoutTimeAre
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral(": Превышение макс. Т - 1-2 ТИТ №0 val=33.000 > 30")));
     EXPECT_TRUE(Tit(0, 2, 0)->Points().empty());
-    EXPECT_EQ(LinesIn(kLogError), std::vector<std::string>{"DT.No[1]: время записи не распознано, запись пропущена"});
+    EXPECT_EQ(LinesIn(kLogError), (std::vector<std::string>{"DT.No[1]: время записи не распознано, запись пропущена",
+                                                            "Записей архива без времени измерения: 1; их показания не сохранены"}));
+    // The readings it lost are told whatever the error list's switch, and the pass is an error.
+    EXPECT_EQ(LineFailures(), std::vector<std::string>{"Записей архива без времени измерения: 1; их показания не сохранены"});
+    EXPECT_EQ(owner.alarmLevels.back(), 2);
     EXPECT_TRUE(sim.commutator().Switches().empty());
 }
 

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Exception.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <new>
 
 using ft3sim::Commutator;
 
@@ -39,6 +43,31 @@ protected:
 
 private:
     bool relay_;
+};
+
+// A pass whose work raises what it does not handle itself, after its start.
+class FailingPass : public TBaseSendTH {
+public:
+    FailingPass(TPassRunner& runner, const Parameters& settings, std::function<void()> failure)
+        : TBaseSendTH(runner, settings), failure_(std::move(failure))
+    {
+    }
+    ~FailingPass() override
+    {
+        Terminate();
+        WaitFor();
+    }
+
+protected:
+    void Execute() override
+    {
+        Prepare();
+        failure_();
+        PostDone();
+    }
+
+private:
+    std::function<void()> failure_;
 };
 
 class PassAlarmTest : public PassTest {
@@ -296,7 +325,9 @@ TEST_F(RelayTest, NoConditionThatHoldsLeavesTheRelayAlone)
     EXPECT_EQ(clock.sleeps, 0);
 }
 
-TEST_F(RelayTest, ARelayThatNeverAnswersIsLoggedPerAttemptWithoutFailingThePass)
+// Each attempt is logged and none raises, but a relay that did not switch is a failure of the
+// line: told whatever the error list's switch, the title never says it is on, the pass an error.
+TEST_F(RelayTest, ARelayThatNeverAnswersIsLoggedPerAttemptAndToldAsAFailure)
 {
     Settings.TimeoutData = 20;
     Settings.Relays[ShortCircuit] = true;
@@ -305,9 +336,62 @@ TEST_F(RelayTest, ARelayThatNeverAnswersIsLoggedPerAttemptWithoutFailingThePass)
     RunPass(true);
     EXPECT_EQ(RelaySwitches().size(), 30u) << "15 attempts on, 15 off";
     const auto red = LinesIn(kLogError);
-    ASSERT_EQ(red.size(), 30u);
+    ASSERT_EQ(red.size(), 32u);
     EXPECT_EQ(red[0].rfind("Error: Нет ответа", 0), 0u) << red[0];
+    EXPECT_EQ(LineFailures(), (std::vector<std::string>{"Не удалось включить реле - КЗ. Т - С-7 ТИТ №0 val=-45.000 < -36",
+                                                        "Не удалось отключить реле - КЗ. Т - С-7 ТИТ №0 val=-45.000 < -36"}));
+    EXPECT_EQ(owner.titles.mid(owner.titles.size() - 2), (QStringList{QStringLiteral("Реле не включено - КЗ. Т "),
+                                                                      QStringLiteral("Реле не отключено - КЗ. Т ")}));
+    EXPECT_EQ(owner.alarmLevels.back(), 2);
     EXPECT_EQ(owner.doneCount, 1);
+}
+
+// A relay that switches on but does not answer when switched off: the title says so.
+TEST_F(RelayTest, ARelayThatDoesNotSwitchOffIsToldSo)
+{
+    Settings.TimeoutData = 20;
+    Settings.RelayDuration = 1;
+    Settings.Relays[ShortCircuit] = true;
+    SetValue(*Tit(0, 0, 0), -45);
+    sim.AddFault({.address = 0, .skip = 1, .faults = {.silent = true}});
+    RunPass(true);
+    EXPECT_EQ(LineFailures(), std::vector<std::string>{"Не удалось отключить реле - КЗ. Т - С-7 ТИТ №0 val=-45.000 < -36"});
+    EXPECT_EQ(owner.titles.mid(owner.titles.size() - 2), (QStringList{QStringLiteral("Реле включено - КЗ. Т "),
+                                                                      QStringLiteral("Реле не отключено - КЗ. Т ")}));
+    EXPECT_EQ(owner.alarmLevels.back(), 2);
+}
+
+// What escapes a pass cut it short: told as a failure whatever the error list's switch, the pass
+// ends as an error (the taskbar's red mark), and the window still gets its end.
+TEST_F(PassAlarmTest, AnExceptionEscapingAPassEndsItAsAFailure)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> failure;
+        std::vector<std::string> told;
+        QStringList overlaysShown;
+    };
+    const Case cases[] = {
+        {"program's own", [] { throw Exception("Ошибка в процедуре расчёта"); },
+         {"Опрос прерван из-за ошибки: Ошибка в процедуре расчёта"}, {QStringLiteral("Error")}},
+        {"library's", [] { throw std::bad_alloc(); }, {"Опрос прерван из-за ошибки: std::bad_alloc"},
+         {QStringLiteral("Error")}},
+        {"of no known kind", [] { throw 42; }, {"Опрос прерван из-за ошибки: Неизвестная ошибка"},
+         {QStringLiteral("Error")}},
+        {"none", [] {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearLog();
+        overlays.clear();
+        owner.doneCount = 0;
+        FailingPass pass(runner, Settings, c.failure);
+        Run(pass);
+        EXPECT_EQ(LineFailures(), c.told);
+        EXPECT_EQ(overlays, c.overlaysShown);
+        EXPECT_EQ(pass.LineFailed(), !c.told.empty());
+        EXPECT_EQ(owner.doneCount, 1);
+    }
 }
 
 } // namespace

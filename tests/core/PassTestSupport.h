@@ -172,6 +172,11 @@ protected:
         std::lock_guard guard(logLock_);
         return log_;
     }
+    void ClearLog()
+    {
+        std::lock_guard guard(logLock_);
+        log_.clear();
+    }
     std::vector<std::string> LinesIn(TColor colour)
     {
         std::vector<std::string> lines;

@@ -16,6 +16,7 @@ struct ReplyFaults {
     std::optional<uint8_t> errorCode{};            // reported in U[3]
     std::optional<uint8_t> stateFlags{};           // reported in U[4]
     bool cannotDeliver = false;                  // control octet's function 9
+    bool refused = false;                        // control octet's function 1, no data: the command refused
     bool oldFormat = false;                      // the old user-data layout, bit 7 clear
     std::optional<uint8_t> lengthOctet{};          // a false L (the first block's CRC made to fit)
     bool brokenCrc = false;                      // the low octet of the first block's CRC inverted
@@ -26,11 +27,12 @@ struct ReplyFaults {
 };
 
 // Which requests a fault applies to: by destination address and, for data requests, by
-// channel; `times` replies (negative: every one).
+// channel; `times` replies (negative: every one) after the first `skip` of them.
 struct FaultRule {
     std::optional<uint8_t> address{};
     std::optional<uint16_t> channel{};
     int times = -1;
+    int skip = 0;
     ReplyFaults faults;
 };
 

@@ -3,6 +3,7 @@
 #include "comm/FT3Exceptions.h"
 #include "comm/FT3Reply.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -23,6 +24,10 @@ DynByteArray BuildReply(DynByteArray userData, const ReplyFaults& f)
         userData[4] = *f.stateFlags;
     if (f.cannotDeliver)
         userData[0] = static_cast<uint8_t>((userData[0] & 0xF0) | 0x09);
+    if (f.refused) {
+        userData[0] = static_cast<uint8_t>((userData[0] & 0xF0) | 0x01);
+        userData.resize(std::min<size_t>(userData.size(), 6));
+    }
 
     DynByteArray frame;
     if (f.oldFormat) {
@@ -455,6 +460,10 @@ std::optional<ReplyFaults> Simulator::TakeFaults(const Request& request)
             continue;
         if (rule->channel && rule->channel != request.Channel())
             continue;
+        if (rule->skip > 0) {
+            --rule->skip;
+            continue;
+        }
         ReplyFaults faults = rule->faults;
         if (rule->times > 0 && --rule->times == 0)
             faults_.erase(rule);
