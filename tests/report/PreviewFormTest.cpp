@@ -3,6 +3,8 @@
 // and the text search with F3.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
@@ -157,6 +159,36 @@ TEST_F(PreviewForm, OnlyPagesInViewAreDrawnAndKeepTheirObjects)
     EXPECT_TRUE(form.Pages()->Page(0).Visible);
     EXPECT_FALSE(form.Pages()->Page(2).Visible) << "below the box";
     EXPECT_EQ(form.Pages()->Page(2).LivePage, nullptr);
+}
+
+// A page laid out on the whole sheet is drawn into what its margins leave of the printable area;
+// margins that leave nothing (a damaged or hand-made prepared report) draw nothing, never a
+// mirror of the page beside it. Margins that leave a little still draw the page there.
+TEST_F(PreviewForm, MarginsWiderThanTheSheetDrawNothing)
+{
+    PrintPages(1);
+    Print(0, {40, 100, 300, 200, {}}, [](TrpMemoView& memo) { memo.FillColor = 0x0000FF; });   // red
+    context.LastScale = 0.5;
+    ShowPages();
+    TrpEMFPage& page = form.Pages()->Page(0);
+    const int printable = page.PaperGeometry.PrintWidth;
+    ASSERT_GT(printable, 100);
+    const auto redPixels = [&] {
+        const QImage image = Painted();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += image.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+        return red;
+    };
+    page.MarginsOn = false;
+    for (const auto& [left, right, drawn] : {std::tuple{0, printable - 100, true}, std::tuple{0, printable, false},
+                                             std::tuple{printable, printable, false}}) {
+        SCOPED_TRACE(testing::Message() << left << ", " << right);
+        page.LeftMargin = left;
+        page.RightMargin = right;
+        EXPECT_EQ(redPixels() > 0, drawn);
+    }
 }
 
 // The keys of the key table reach the page area after a click on a page, wherever the focus was
