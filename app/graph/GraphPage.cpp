@@ -26,6 +26,17 @@ void PreviewGraphPrint(TSiloGraph& chart, const QString& title, QWidget* parent)
     preview.setObjectName(QStringLiteral("GraphPreview"));
     preview.setWindowTitle(title);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &chart,
-                     [&chart](QPrinter* target) { chart.Print(*target); });
+                     [&chart, &preview](QPrinter* target) { PrintGraph(chart, *target, &preview); });
     ExecModal(preview);
+}
+
+bool PrintGraph(TSiloGraph& chart, QPrinter& printer, QWidget* parent)
+{
+    try {
+        chart.Print(printer);
+        return true;
+    } catch (const std::exception& error) {
+        AskUser(parent, QMessageBox::Warning, QString::fromUtf8(error.what()));
+        return false;
+    }
 }

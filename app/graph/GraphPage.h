@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLabel;
+class QPrinter;
 class QWidget;
 class TSiloGraph;
 struct Parameters;
@@ -15,3 +16,7 @@ void ConnectCursorReadOut(TSiloGraph& chart, QLabel& label, const Parameters& se
 
 // Previews the chart for printing in a modal window with the given title.
 void PreviewGraphPrint(TSiloGraph& chart, const QString& title, QWidget* parent);
+
+// Prints the chart on the printer; a printer that does not take it is told in a warning box
+// over parent, and false returned.
+bool PrintGraph(TSiloGraph& chart, QPrinter& printer, QWidget* parent);

@@ -4,6 +4,7 @@
 #include "app/graph/GraphPoints.h"
 #include "app/graph/TimeAxisFormat.h"
 #include "platform/qt/QtColour.h"
+#include "base/Exception.h"
 #include "base/Format.h"
 #include "base/FormatDateTime.h"
 #include "core/Device/Device.h"
@@ -11,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QDir>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -217,11 +219,18 @@ void TSiloGraph::mouseMoveEvent(QMouseEvent* event)
 
 void TSiloGraph::Print(QPrinter& printer)
 {
-    QPainter painter(&printer);
+    const QString where = printer.outputFileName().isEmpty()
+        ? QStringLiteral("принтер «%1»").arg(printer.printerName())
+        : QStringLiteral("файл «%1»").arg(QDir::toNativeSeparators(printer.outputFileName()));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Exception(QStringLiteral("График не напечатан: %1 не принял печать").arg(where).toStdString());
     const QRect page = painter.viewport();
     QSize size = viewport()->size();
     size.scale(page.size(), Qt::KeepAspectRatio);
     render(&painter, QRectF(page.topLeft(), size), viewport()->rect());
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw Exception(QStringLiteral("График не напечатан: %1 не завершил печать").arg(where).toStdString());
 }
 
 QString GraphCursorText(double time, double value, int precision)

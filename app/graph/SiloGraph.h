@@ -39,7 +39,8 @@ public:
     // Told after another suspension (or none) is shown.
     std::function<void()> OnSiloShown;
 
-    // Draws the chart on the printer's page, as large as the page allows.
+    // Draws the chart on the printer's page, as large as the page allows. Exception, saying which
+    // printer or file, when the printer does not start or does not finish the job.
     void Print(QPrinter& printer);
 
     // Series k from 0: the stair-step line, and the marks on the history's own points (a line

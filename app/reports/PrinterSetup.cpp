@@ -34,14 +34,21 @@ TPaper DefaultPaper(const TrpRunContext& context)
 }
 
 // The printer and every report page of the report take the paper; the stored margins that are set
-// go to the pages first. A paper the printer refuses is told and the printer's own stays.
-void ApplyPaper(TrpReport& report, const TPaper& paper, int bin, const Parameters& settings)
+// go to the pages first. A paper the printer refuses is logged and given back, and the printer's
+// own stays.
+QString ApplyPaper(TrpReport& report, const TPaper& paper, int bin, const Parameters& settings)
 {
     TrpPrinter& printer = report.Context().ReportPrinter;
+    QString refusal;
     try {
         printer.SetPaper(paper.Size, paper.Width, paper.Height, bin, settings.PrinterOrientation, false);
     } catch (const Exception& error) {
-        report.Context().Log(QStringLiteral("Параметры печати не применены: %1").arg(QString::fromUtf8(error.what())));
+        refusal = QStringLiteral("Принтер «%1» не принял бумагу %2 из параметров страницы, отчёт построен на его "
+                                 "бумаге %3: %4")
+                      .arg(printer.Printers.value(printer.CurrentIndex), PaperText(paper),
+                           PaperText({printer.PaperSize, printer.PaperWidth, printer.PaperHeight}),
+                           QString::fromUtf8(error.what()));
+        report.Context().Log(refusal);
     }
     const bool custom = printer.PaperSize == kCustomPaper;
     for (const auto& page : report.Pages) {
@@ -57,11 +64,12 @@ void ApplyPaper(TrpReport& report, const TPaper& paper, int bin, const Parameter
         page->ApplyPaper(printer.PaperSize, custom ? printer.PaperWidth : 0, custom ? printer.PaperHeight : 0,
                          printer.PaperBin, printer.Orientation);
     }
+    return refusal;
 }
 
 }  // namespace
 
-void ApplyPrinterSettings(TrpReport& report, const Parameters& settings)
+QString ApplyPrinterSettings(TrpReport& report, const Parameters& settings)
 {
     TrpRunContext& context = report.Context();
     TrpPrinter& printer = context.ReportPrinter;
@@ -83,15 +91,17 @@ void ApplyPrinterSettings(TrpReport& report, const Parameters& settings)
                         .arg(PaperText(paper), printerName, PaperText(fallback)));
         paper = fallback;
     }
-    ApplyPaper(report, paper, bin, settings);
+    const QString refused = ApplyPaper(report, paper, bin, settings);
     TPaperGeometry sheet;
     printer.FillPaperGeometry(sheet);
     if (const QString refusal = BandsRoomRefusal(report, sheet); !refusal.isEmpty()) {
         const TPaper fallback = DefaultPaper(context);
         context.Log(QStringLiteral("Бумага %1 из параметров страницы не подходит отчёту: %2; взята бумага %3")
                         .arg(PaperText(paper), refusal, PaperText(fallback)));
-        ApplyPaper(report, fallback, bin, settings);
+        const QString fallbackRefused = ApplyPaper(report, fallback, bin, settings);
+        return refused.isEmpty() ? fallbackRefused : refused;
     }
+    return refused;
 }
 
 void StorePrinterSettings(const TrpReport& report, Parameters& settings)

@@ -22,9 +22,11 @@
 #include "report/engine/Report.h"
 #include "report/export/RtfAdvExport.h"
 #include "report/export/TextExport.h"
+#include "report/runtime/RunContext.h"
 #include "report/ui/SpeedButton.h"
 
 #include <QAction>
+#include <QDir>
 #include <QScopeGuard>
 #include <QWidget>
 
@@ -146,12 +148,15 @@ void TStateReports::ShowReport(const TProtocolFilter& filter)
     const TTITPoint poll = ChosenPoll();
     TrpReport& report = *ProtocolReport();
     const bool twoColumns = &report == rpReport2Col;
+    QString paperRefused;
     BuildAndShow(report, [&] {
         PrepareReportLayout(report, poll, filter);
         FillReportData(poll, filter);
         if (!twoColumns)
-            ApplyPrinterSettings(report, *window_.Settings);
+            paperRefused = ApplyPrinterSettings(report, *window_.Settings);
     });
+    if (!paperRefused.isEmpty())
+        AskUser(window_.Window, QMessageBox::Warning, paperRefused);
 }
 
 void TStateReports::FillReportData(const TTITPoint& poll, const TProtocolFilter& filter)
@@ -303,8 +308,20 @@ void TStateReports::acReportExportExecute(TrpExportFilter& filter, const QString
     const QString fileName = AskFileName(
         window_.Window, QStringLiteral("ReportExportDialog"), QFileDialog::AcceptSave,
         {QStringLiteral("*.%1 (*.%1)").arg(suffix), QStringLiteral("Все файлы (*)")}, suffix);
-    if (!fileName.isEmpty())
-        ExportShownPages(filter, fileName);
+    if (fileName.isEmpty())
+        return;
+    const auto tell = [this, &fileName](const QString& reason) {
+        AskUser(window_.Window, QMessageBox::Warning,
+                QStringLiteral("Отчёт не экспортирован в файл «%1»: %2").arg(QDir::toNativeSeparators(fileName), reason));
+    };
+    try {
+        // Refused while the engine still holds another build, print or export; else false is the
+        // operator's cancel in the filter's own dialog.
+        if (!ExportShownPages(filter, fileName) && context_.WorkRunning)
+            tell(QStringLiteral("другой отчёт ещё строится, печатается или экспортируется"));
+    } catch (const std::exception& error) {
+        tell(QString::fromUtf8(error.what()));
+    }
 }
 
 void TStateReports::acPrintExecute()
@@ -312,6 +329,14 @@ void TStateReports::acPrintExecute()
     const QString fileName =
         AskFileName(window_.Window, QStringLiteral("OpenReportDialog"), QFileDialog::AcceptOpen,
                     {QStringLiteral("Файлы отчетов (*.rpp)"), QStringLiteral("Все файлы (*)")}, QStringLiteral("rpp"));
-    if (!fileName.isEmpty())
+    if (fileName.isEmpty())
+        return;
+    try {
         ShowSavedReport(fileName);
+    } catch (const std::exception& error) {
+        const QString text = QStringLiteral("Сохранённый отчёт «%1» не открыт: %2")
+                                 .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(error.what()));
+        context_.Log(text);
+        AskUser(window_.Window, QMessageBox::Warning, text);
+    }
 }

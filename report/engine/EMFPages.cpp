@@ -239,6 +239,8 @@ void TrpEMFPages::Draw(int index, QPainter& canvas, const QRect& rect)
     const TPaperGeometry& g = page.PaperGeometry;
     if (g.PageWidth <= 0 || g.PageHeight <= 0)
         return;   // a page without paper has no scale
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;   // margins wider than the sheet leave nothing to draw into, and never a mirror of it
     TrpPage& live = LivePage(index);
     const TrpCurrentScope<TrpPage> currentPage(c.CurrentPage, &live);
     const double kx = double(rect.width()) / g.PageWidth;

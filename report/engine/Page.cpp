@@ -84,19 +84,33 @@ int TrpPage::RoomHeight(const TPaperGeometry& sheet, int topMargin, int bottomMa
     return SheetBottomOn(sheet, bottomMargin) - TopLimitOn(sheet, topMargin);
 }
 
-int TrpPage::LeftLimit() const
+int TrpPage::RoomWidth(const TPaperGeometry& sheet, int leftMargin, int rightMargin) const
+{
+    return RightLimitOn(sheet, rightMargin) - LeftLimitOn(sheet, leftMargin);
+}
+
+int TrpPage::LeftLimitOn(const TPaperGeometry& sheet, int leftMargin) const
 {
     if (!MarginsOn)
         return 0;
-    return LeftMargin != 0 ? LeftMargin : PaperGeometry.OffsetX;
+    return leftMargin != 0 ? leftMargin : sheet.OffsetX;
+}
+
+int TrpPage::RightLimitOn(const TPaperGeometry& sheet, int rightMargin) const
+{
+    if (!MarginsOn)
+        return sheet.PageWidth;
+    return rightMargin != 0 ? sheet.PageWidth - rightMargin : sheet.OffsetX + sheet.PrintWidth;
+}
+
+int TrpPage::LeftLimit() const
+{
+    return LeftLimitOn(PaperGeometry, LeftMargin);
 }
 
 int TrpPage::RightLimit() const
 {
-    const TPaperGeometry& g = PaperGeometry;
-    if (!MarginsOn)
-        return g.PageWidth;
-    return RightMargin != 0 ? g.PageWidth - RightMargin : g.OffsetX + g.PrintWidth;
+    return RightLimitOn(PaperGeometry, RightMargin);
 }
 
 TrpView* TrpPage::AddObject(std::unique_ptr<TrpView> object)

@@ -56,6 +56,12 @@ public:
     // The height between the top and the bottom limit the page would have on that sheet with
     // those margins, the Page footer's room not taken off.
     int RoomHeight(const TPaperGeometry& sheet, int topMargin, int bottomMargin) const;
+    // The width between the left and the right limit the page would have on that sheet with
+    // those margins.
+    int RoomWidth(const TPaperGeometry& sheet, int leftMargin, int rightMargin) const;
+    // The left and the right limit the page would have on that sheet with that margin.
+    int LeftLimitOn(const TPaperGeometry& sheet, int leftMargin) const;
+    int RightLimitOn(const TPaperGeometry& sheet, int rightMargin) const;
 
     // The page record of a template (the objects are records of their own), in the layout of
     // the context's TemplateVersion when read; always the current layout when written. Reading

@@ -1,5 +1,7 @@
 // The view while a report is built: its placement by band alignment, the expansion of bracketed
 // expressions, and its entry in a prepared page.
+#include <algorithm>
+
 #include "report/engine/Band.h"
 #include "report/engine/Page.h"
 #include "report/engine/Report.h"
@@ -38,14 +40,15 @@ void TrpView::PlaceInBand()
     case baWidth:
         if (!c.CurrentBand) {
             Left = leftLimit;
-            Width = rightLimit - leftLimit - 1;
+            Width = std::max(rightLimit - leftLimit - 1, 0);
         }
         break;
     case baRest:
         neighbour = Neighbour(true);
         Left = neighbour ? neighbour->Left + neighbour->Width : leftLimit;
         neighbour = Neighbour(false);
-        Width = neighbour ? neighbour->Left - Left : rightLimit - Left;
+        // Limits or neighbours that cross leave no room, never a width turned inside out.
+        Width = std::max(neighbour ? neighbour->Left - Left : rightLimit - Left, 0);
         break;
     default:
         break;

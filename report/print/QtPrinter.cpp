@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <utility>
 
+#include <cups/cups.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -26,6 +28,15 @@ namespace {
 // Qt's CUPS print engine gives CUPS the options under this key (name, value, name, value...)
 // along with its own; other engines ignore it.
 const auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xFE00);
+
+// Qt hands a printer's job to CUPS as its painter ends and does not look at the answer, which
+// CUPS keeps as the thread's last status.
+QString CupsJobRefusal(const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return {};
+    return QString::fromUtf8(cupsLastErrorString());
+}
 
 bool IsInstalled(const QString& name)
 {
@@ -107,6 +118,7 @@ TrpQtPrinter::TrpQtPrinter(TPrinterLister lister, TSourceReader sources)
         sourceReader_ = [](const QString& name) {
             return IsInstalled(name) ? CupsPaperSources(name) : std::vector<TrpPaperSource>();
         };
+    JobRefusal = CupsJobRefusal;
     const QStringList names = lister_();
     const QString byDefault = QPrinterInfo::defaultPrinterName();
     const QString first = names.contains(byDefault) ? byDefault : names.value(0);
@@ -290,10 +302,16 @@ void TrpQtPrinter::NewPage()
 
 void TrpQtPrinter::EndDoc()
 {
-    if (painter_.isActive())
-        painter_.end();
-    if (file_)
+    const bool ended = !painter_.isActive() || painter_.end();
+    if (file_) {
         FinishFile(true);
+        return;
+    }
+    // The job is handed over as the painter ends: a printer that did not take it is no print.
+    if (!ended || printer_.printerState() == QPrinter::Error)
+        throw EPrinter(QStringLiteral("Принтер «%1» не принял задание").arg(current_));
+    if (const QString refusal = JobRefusal ? JobRefusal(printer_) : QString(); !refusal.isEmpty())
+        throw EPrinter(QStringLiteral("Принтер «%1» не принял задание: %2").arg(current_, refusal));
 }
 
 void TrpQtPrinter::Abort()

@@ -27,6 +27,9 @@ public:
     explicit TrpQtPrinter(TPrinterLister lister = {}, TSourceReader sources = {});
 
     QPrinter& Device() { return printer_; }
+    // What the print system answered the job just handed over, asked as a job ends: empty when
+    // it took the job. By default CUPS's answer to a job sent to it; nothing for a PDF file.
+    std::function<QString(const QPrinter& printer)> JobRefusal;
     // The options the next job gives CUPS beyond Qt's own: the chosen source's, as name and
     // value; none for the printer's default source.
     QStringList JobOptions() const;

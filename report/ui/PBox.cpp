@@ -1,13 +1,16 @@
 #include "report/ui/PBox.h"
 
+#include <cstdlib>
 #include <exception>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "base/Rounding.h"
 #include "report/engine/EMFPages.h"
@@ -117,6 +120,8 @@ int TrpPBox::PageUnderPoint(QPoint boxPoint, QPoint& pagePoint) const
 
 void TrpPBox::mousePressEvent(QMouseEvent* event)
 {
+    // A click on the pages gives their keys to the page area, wherever the focus was.
+    form_.ScrollBox1->setFocus(Qt::MouseFocusReason);
     if (form_.PageCount() == 0)
         return;
     if (event->button() == Qt::LeftButton)
@@ -191,6 +196,16 @@ void TrpPBox::Hover(QPoint boxPoint)
     }
     setCursor(handled ? hit.Cursor : Qt::ArrowCursor);
     f.Label2->setText(f.LinkCaption(hit.Text));
+}
+
+void TrpPBox::wheelEvent(QWheelEvent* event)
+{
+    // The wheel moves the pages as it moves their scroll bars; a sideways turn the horizontal one.
+    const QPoint turn = event->angleDelta();
+    QScrollBar* bar = std::abs(turn.x()) > std::abs(turn.y()) ? form_.HScrollBar : form_.VScrollBar;
+    if (bar->isEnabled())
+        QApplication::sendEvent(bar, event);
+    event->accept();
 }
 
 void TrpPBox::mouseReleaseEvent(QMouseEvent*)

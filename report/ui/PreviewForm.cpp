@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -37,6 +38,9 @@ namespace {
 constexpr int kGap = 10;   // the layout's margin round the pages
 constexpr int kSmallStep = 10;
 constexpr int kLargeStep = 200;
+// The page label's least width, and room beyond its text for the font's overhang.
+constexpr int kPageLabelWidth = 90;
+constexpr int kPageLabelSlack = 2;
 
 QScrollBar* MakeScrollBar(Qt::Orientation orientation, const char* name, QWidget* parent)
 {
@@ -200,7 +204,7 @@ void TrpPreviewForm::MakePageArea()
 
     BPanel = Named(new QWidget(PreviewPanel), "BPanel");
     BPanel->setFixedHeight(18);
-    Bevel1 = MakeBevel("Bevel1", Label1, "Label1", 90, BPanel);
+    Bevel1 = MakeBevel("Bevel1", Label1, "Label1", kPageLabelWidth, BPanel);
     Bevel3 = MakeBevel("Bevel3", Label2, "Label2", 200, BPanel);
     HScrollBar = MakeScrollBar(Qt::Horizontal, "HScrollBar", BPanel);
     auto* bottom = new QHBoxLayout(BPanel);
@@ -364,7 +368,17 @@ void TrpPreviewForm::ShowPageNumber()
         Label1->clear();
         return;
     }
-    Label1->setText(QStringLiteral("%1 %2/%3").arg(LoadFrResString(context_, 55004)).arg(CurPage).arg(PageCount()));
+    const QString word = LoadFrResString(context_, 55004);
+    const QString text = QStringLiteral("%1 %2/%3").arg(word).arg(CurPage).arg(PageCount());
+    Label1->setText(text);
+    // Wide enough for the page count's digits in both numbers: no number is ever cut, and the
+    // strip does not jump while the pages are turned.
+    const QFontMetrics metrics(Label1->font());
+    const QString widest = QStringLiteral("%1 %2/%2").arg(word).arg(PageCount());
+    const int textWidth = std::max(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(text));
+    const QMargins inside = Bevel1->layout()->contentsMargins();
+    Bevel1->setFixedWidth(std::max(kPageLabelWidth, textWidth + inside.left() + inside.right() +
+                                                        2 * Bevel1->frameWidth() + kPageLabelSlack));
     if (OnPageChanged)
         OnPageChanged(CurPage);
 }
@@ -474,6 +488,9 @@ bool TrpPreviewForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         ZoomBtnClick();
         break;
     case Qt::Key_Escape:
+        // An embedded page area has no window of its own to close: the host's Escape stays its.
+        if (PreviewPanel->window() != this)
+            return false;
         ExitBtnClick();
         break;
     case Qt::Key_Home:
@@ -528,8 +545,8 @@ void TrpPreviewForm::keyPressEvent(QKeyEvent* event)
 
 bool TrpPreviewForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // The keys of the page area are the window's, while the page area is on it.
-    if (watched == ScrollBox1 && event->type() == QEvent::KeyPress && ScrollBox1->window() == this) {
+    // The keys of the page area are the window's, also while an embedded preview borrows it.
+    if (watched == ScrollBox1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (FormKeyDown(key->key(), key->modifiers()))
             return true;
@@ -570,6 +587,12 @@ void TrpPreviewForm::FindBtnClick()
     TrpPreviewSearchForm dialog(context_, DialogParent());
     if (dialog.exec() != mrOk || dialog.Edit1->text().isEmpty())
         return;
+    // The place marked was found for the search before: a search for this text that finds
+    // nothing must not leave it marked as if found there.
+    if (Found) {
+        Found = false;
+        PBox->update();
+    }
     SearchCaseSensitive = dialog.CB1->isChecked();
     SearchText = SearchCaseSensitive ? dialog.Edit1->text() : dialog.Edit1->text().toUpper();
     if (dialog.RB1->isChecked()) {

@@ -236,6 +236,53 @@ TEST_F(BoardWindowTest, TheProtocolsPageSetupTakesOnlyACustomSheetItsBandsFitOn)
     Close(window);
 }
 
+// Across, the protocol's columns end at 16 + (89 + 2) + (77 + 2) + 5 x (80 + 2) + 80 = 676 units,
+// its margins are 72 units (20 mm) and it is laid out on the whole sheet, drawn into what the
+// margins leave of the printable area. A custom sheet 30 mm wide leaves nothing between the
+// margins and is refused for that; 187.2 mm are round(1872 x 91.6256157635468 / 254) = 675 units,
+// one short of the columns, and are refused; 187.3 mm are 676 and are taken and kept.
+TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesASheetNarrowerThanItsColumns)
+{
+    auto window = StartDemo();
+    ShowProtocolOfAPass(*window);
+    QStringList boxes;
+    window->ReportContext.MessageBox = [&boxes](const QString& text, const QString&, int) {
+        boxes << text;
+        return 1;
+    };
+    TrpPreviewForm& form = *window->rpPreview1->Window;
+    std::vector<bool> refused;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TrpPageSetupForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->ELeft->value(), 20.0);
+        EXPECT_EQ(dialog->ERight->value(), 20.0);
+        dialog->CBPaper->setCurrentIndex(dialog->CBPaper->findData(kCustomPaper));
+        dialog->EHeight->setValue(297.0);
+        for (const double width : {30.0, 187.2, 187.3}) {
+            dialog->EWidth->setValue(width);
+            dialog->Button1->click();
+            refused.push_back(dialog->isVisible());
+            if (refused.back()) {
+                EXPECT_EQ(window->Settings.PrinterPaperSize, 0) << "nothing stored yet";
+            }
+        }
+    });
+    form.PageSetupBtn->Click();
+    EXPECT_EQ(refused, (std::vector<bool>{true, true, false}));
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Поля страницы"))) << boxes[0].toStdString();
+    EXPECT_EQ(boxes[1], QStringLiteral("Столбцы страницы «Page1» не помещаются на листе: им нужно 187,4 мм в ширину, "
+                                       "а на листе есть 187,1 мм"));
+    EXPECT_EQ(window->Settings.PrinterPaperSize, 256);
+    EXPECT_EQ(window->Settings.PrinterPaperWidth, 1873);
+    EXPECT_EQ(window->Settings.PrinterPaperHeight, 2970);
+    ASSERT_GE(form.PageCount(), 1);
+    EXPECT_EQ(form.Pages()->Page(0).PaperWidth, 1873);
+    window->Modified = false;
+    Close(window);
+}
+
 // The poll the history shows selected is the one the board and the reports show: from the
 // start, and again once the hardware configuration has been saved, without a click on it.
 TEST_F(BoardWindowTest, TheLastPollIsShownFromTheStartAndAfterTheHardwareConfiguration)

@@ -7,6 +7,7 @@
 #include "MainWindowUnderTest.h"
 #include "app/main/FMain.h"
 #include "app/graph/GraphMarks.h"
+#include "app/graph/GraphPage.h"
 #include "app/graph/GraphPoints.h"
 #include "app/graph/SiloGraph.h"
 #include "app/graph/TimeAxisFormat.h"
@@ -368,6 +369,46 @@ TEST_F(SiloGraphTest, PrintsToPdf)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(4) == "%PDF");
     EXPECT_GT(pdf.size(), 1000);
+}
+
+// A printer that does not take the chart (a PDF file whose folder is a regular file, which stops
+// root too) is told in a warning box naming the file; one that takes it says nothing.
+TEST_F(SiloGraphTest, APrinterThatDoesNotTakeTheChartIsTold)
+{
+    TScriptedModal modal;
+    graph.ShowSilo(silos);
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    struct Case {
+        const char* what;
+        QString file;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"a file that can be written", dir.filePath("chart.pdf"), true},
+        {"a file in a folder that is a file", dir.filePath("file/chart.pdf"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modal.questions.clear();
+        if (!c.printed)
+            modal.ThenAnswer(QMessageBox::Ok);
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(c.file);
+        EXPECT_EQ(PrintGraph(graph, printer, &modal.Window), c.printed);
+        EXPECT_EQ(QFile::exists(c.file), c.printed);
+        if (c.printed) {
+            EXPECT_TRUE(modal.questions.empty());
+            continue;
+        }
+        ASSERT_EQ(modal.questions.size(), 1u);
+        EXPECT_EQ(modal.questions.front(),
+                  QStringLiteral("График не напечатан: файл «%1» не принял печать").arg(c.file));
+        EXPECT_EQ(modal.icons.back(), QMessageBox::Warning);
+    }
 }
 
 class MainWindowGraphTest : public ::testing::Test {

@@ -16,7 +16,10 @@
 #include "report/objects/MemoView.h"
 #include "report/objects/ReportFont.h"
 #include "report/objects/TextMeasure.h"
+#include "report/paper/PlatformPrinter.h"
+#include "report/paper/ReportPrinter.h"
 #include "report/print/QtPrinter.h"
+#include "report/runtime/ReportErrors.h"
 #include "report/runtime/RunContext.h"
 #include "report/ui/SpeedButton.h"
 #include "support/ScopedUmask.h"
@@ -276,6 +279,129 @@ TEST_F(StateReports, ExportWritesThePagesThePreviewShows)
     EXPECT_EQ(PageCount(), 1);
 }
 
+
+// An export the operator asked for that writes nothing is told in a warning box naming the file
+// and why: a file that cannot be made (its folder is a regular file, which stops root too) and
+// an export refused while the engine still holds another report. A file written says nothing.
+TEST_F(StateReports, AnExportThatWritesNothingIsToldInABox)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Reading(0, 0, 15);
+    actions.Execute(a.acPreview);
+    struct Case {
+        const char* what;
+        QString path;
+        bool busy;
+        const char* reason;   // in the box; none: no box and the file is there
+    };
+    const Case cases[] = {
+        {"written", dir.filePath(QStringLiteral("protocol")), false, nullptr},
+        {"a folder that is a file", dir.filePath(QStringLiteral("file/protocol")), false, ""},
+        {"another report running", dir.filePath(QStringLiteral("busy")), true, "другой отчёт ещё строится"},
+    };
+    for (const auto& [action, suffix] : {std::pair{a.acReportExportRTF, "rtf"}, std::pair{a.acReportExportTXT, "txt"}})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << suffix << ": " << c.what);
+            modal.questions.clear();
+            modal.ThenDialog([path = c.path](QDialog& dialog) {
+                static_cast<QFileDialog&>(dialog).selectFile(path);
+                dialog.accept();
+                return int(QDialog::Accepted);
+            });
+            if (c.reason)
+                modal.ThenAnswer(QMessageBox::Ok);
+            context.WorkRunning = c.busy;
+            actions.Execute(action);
+            context.WorkRunning = false;
+            const QString written = c.path + QLatin1Char('.') + QLatin1String(suffix);
+            if (!c.reason) {
+                EXPECT_TRUE(modal.questions.empty());
+                EXPECT_TRUE(QFile::exists(written));
+                continue;
+            }
+            ASSERT_EQ(modal.questions.size(), 1u);
+            const QString& box = modal.questions.front();
+            EXPECT_TRUE(box.startsWith(QStringLiteral("Отчёт не экспортирован в файл «%1»: ").arg(written)))
+                << box.toStdString();
+            EXPECT_TRUE(box.contains(QString::fromUtf8(c.reason))) << box.toStdString();
+            EXPECT_EQ(modal.icons.back(), QMessageBox::Warning);
+            EXPECT_FALSE(QFile::exists(written));
+        }
+    // The preview still shows the protocol it showed.
+    EXPECT_EQ(preview.shown, reports->rpReport);
+    EXPECT_GT(PageCount(), 0);
+}
+
+// "Печать сохранённого протокола..." on a file that does not read is told in a warning box
+// naming the file and the reason, and in the log; no window opens and the embedded preview
+// stays attached.
+TEST_F(StateReports, ASavedReportThatDoesNotReadIsToldInABox)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.rpp"));
+    Reading(0, 0, 15);
+    actions.Execute(a.acPreview);
+    preview.ReleasePages();
+    preview.shown->SaveReportPages(good);
+    preview.Connect(*preview.shown);
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray whole = goodFile.readAll();
+    ASSERT_GT(whole.size(), 200);
+    QByteArray scrambled = whole;
+    for (qsizetype i = scrambled.size() / 2; i < scrambled.size() / 2 + 64; ++i)
+        scrambled[i] = char(0xFF);
+    QStringList log;
+    context.OnLog = [&log](const QString& line) { log << line; };
+    bool windowShown = false;
+    context.ShowPreviewWindow = [&](TrpReport&, const QString&) { windowShown = true; };
+    const QString notAReport = QStringLiteral("Файл не является сохранённым отчётом");
+    struct Case {
+        const char* name;
+        QByteArray content;
+        QString reason;   // the reason told, when it is known beforehand
+    };
+    const Case cases[] = {
+        {"empty.rpp", {}, notAReport},
+        {"text.rpp", "not a report", notAReport},
+        {"cut.rpp", whole.left(whole.size() / 2), {}},
+        {"scrambled.rpp", scrambled, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        modal.questions.clear();
+        log.clear();
+        modal.ThenDialog([path](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile(path);
+            dialog.accept();
+            return int(QDialog::Accepted);
+        });
+        modal.ThenAnswer(QMessageBox::Ok);
+        actions.Execute(a.acPrint);
+        ASSERT_EQ(modal.questions.size(), 1u);
+        const QString& box = modal.questions.front();
+        const QString start = QStringLiteral("Сохранённый отчёт «%1» не открыт: ").arg(path);
+        EXPECT_TRUE(box.startsWith(start)) << box.toStdString();
+        EXPECT_GT(box.size(), start.size()) << "a reason follows";
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(box, start + c.reason);
+        }
+        EXPECT_EQ(modal.icons.back(), QMessageBox::Warning);
+        EXPECT_TRUE(log.contains(box)) << log.join('\n').toStdString();
+        EXPECT_FALSE(windowShown);
+        EXPECT_EQ(reports->rpReport->Preview(), &preview);
+    }
+}
+
 TEST_F(StateReports, SavedReportReopensInAWindowOfItsOwn)
 {
     QTemporaryDir dir;
@@ -333,7 +459,9 @@ TEST_F(StateReports, StoredPageSetupIsUsedByTheNextProtocol)
 // printer), told in the log, and the protocol builds. The protocol's bands need 201 units on the
 // sheet (page footer 20 and the first page's title 92 and page header 89): a custom sheet of
 // 55.6 mm is round(556 x 91.6256157635468 / 254) = 201 units high and is kept; 55.5 mm give
-// round(200.2) = 200 and fall back.
+// round(200.2) = 200 and fall back. Across, its columns end at 16 + (89 + 2) + (77 + 2) +
+// 5 x (80 + 2) + 80 = 676 units: a sheet 187.3 mm wide is round(675.65) = 676 units and is kept,
+// 187.2 mm give round(675.29) = 675 and fall back, and so does A5 upright, 148 mm or 534 units.
 TEST_F(StateReports, AStoredPaperThatCannotBeUsedFallsBackToTheDefaultAndTheProtocolBuilds)
 {
     QStringList log;
@@ -350,7 +478,11 @@ TEST_F(StateReports, AStoredPaperThatCannotBeUsedFallsBackToTheDefaultAndTheProt
         {"a paper the virtual printer has no sheet for", 48, 0, 0, 9, 2100, 2970, true},
         {"a custom sheet one unit short", 256, 2100, 555, 9, 2100, 2970, true},
         {"a custom sheet with the room the bands need", 256, 2100, 556, 256, 2100, 556, false},
-        {"A5", 11, 0, 0, 11, 1480, 2100, false},
+        {"A5 upright, narrower than the columns", 11, 0, 0, 9, 2100, 2970, true},
+        // After A4: the printer takes a custom size within a tenth of a millimetre of its own as it.
+        {"a custom sheet a unit narrower than the columns", 256, 1872, 2970, 9, 2100, 2970, true},
+        {"a custom sheet as wide as the columns", 256, 1873, 2970, 256, 1873, 2970, false},
+        {"A3", 8, 0, 0, 8, 2970, 4200, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -370,6 +502,92 @@ TEST_F(StateReports, AStoredPaperThatCannotBeUsedFallsBackToTheDefaultAndTheProt
         EXPECT_EQ(stored.PrinterPaperSize, c.built);
         EXPECT_EQ(stored.PrinterPaperWidth, c.built == 256 ? c.width : 0);
         EXPECT_EQ(stored.PrinterPaperHeight, c.built == 256 ? c.height : 0);
+    }
+}
+
+// A printer that lists A4 and A5 and refuses A5 when it is set, as a driver may.
+class RefusingPrinter : public TrpPlatformPrinter {
+public:
+    QStringList PrinterNames() override { return {QStringLiteral("Office")}; }
+    QString CurrentPrinter() override { return QStringLiteral("Office"); }
+    void SelectPrinter(const QString&) override {}
+    std::optional<TrpDeviceSettings> ReadSettings() override
+    {
+        TrpDeviceSettings s;
+        s.PaperSize = mode_.PaperSize;
+        s.Orientation = mode_.Orientation;
+        s.PaperWidth = 2100;
+        s.PaperHeight = 2970;
+        s.PaperBin = -1;
+        s.Papers = {{9, QStringLiteral("A4")}, {11, QStringLiteral("A5")}};
+        return s;
+    }
+    void WriteSettings(const TrpDeviceMode& mode) override
+    {
+        if (mode.PaperSize == 11)
+            throw EPrinter(QStringLiteral("Принтер «Office» не принимает бумагу 11"));
+        mode_ = mode;
+    }
+    // A4 at 30 dots per inch, 5 dots unprinted on every side.
+    TrpDeviceMetrics Metrics() override
+    {
+        TrpDeviceMetrics m;
+        m.DpiX = m.DpiY = 30;
+        m.PhysicalWidth = 248;
+        m.PhysicalHeight = 351;
+        m.OffsetX = m.OffsetY = 5;
+        m.PrintWidth = m.PhysicalWidth - 10;
+        m.PrintHeight = m.PhysicalHeight - 10;
+        return m;
+    }
+    bool Printing() override { return false; }
+    int SetCopies(int) override { return 1; }
+    QPainter& BeginDoc(const QString&) override { throw EPrinter(QStringLiteral("no jobs here")); }
+    QPainter& BeginFileDoc(const QString&, const QString&, const TrpDeviceMode&) override
+    {
+        throw EPrinter(QStringLiteral("no jobs here"));
+    }
+    bool PrintsToFile() override { return false; }
+    void NewPage() override {}
+    void EndDoc() override {}
+    void Abort() override {}
+
+private:
+    TrpDeviceMode mode_{9, 0, 0, 0, -1};
+};
+
+// A stored paper the printer lists but refuses is told in a warning box, naming the printer, both
+// papers and the printer's own reason; the protocol builds on the printer's own paper. A paper it
+// takes says nothing.
+TEST_F(StateReports, APaperThePrinterRefusesIsToldAndTheProtocolBuildsOnItsOwn)
+{
+    context.PlatformPrinter = std::make_unique<RefusingPrinter>();
+    StartReportPrinter(context);
+    Reading(0, 0, 15);
+    struct Case {
+        const char* what;
+        int size;
+        bool told;
+    };
+    const Case cases[] = {{"A4, taken", 9, false}, {"A5, refused", 11, true}, {"A4 again", 9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        modal.questions.clear();
+        Settings.PrinterPaperSize = c.size;
+        if (c.told)
+            modal.ThenAnswer(QMessageBox::Ok);
+        actions.Execute(a.acPreview);
+        ASSERT_GT(PageCount(), 0);
+        EXPECT_EQ(preview.held->Page(0).Size, 9);
+        if (!c.told) {
+            EXPECT_TRUE(modal.questions.empty());
+            continue;
+        }
+        ASSERT_EQ(modal.questions.size(), 1u);
+        EXPECT_EQ(modal.questions.front(),
+                  QStringLiteral("Принтер «Office» не принял бумагу № 11 из параметров страницы, отчёт построен на его "
+                                 "бумаге № 9: Принтер «Office» не принимает бумагу 11"));
+        EXPECT_EQ(modal.icons.back(), QMessageBox::Warning);
     }
 }
 
@@ -698,8 +916,9 @@ TEST_F(StateReportPages, ProtocolPrintsToAPdfFileOfItsPages)
 
 // A full board: 256 local blocks of 12 suspensions, all in silo block 255, so that technical
 // numbers run up to the widest a configuration gives, "255-256-12", and names up to "256-12";
-// every third suspension is named with the ten characters a name holds, as "Силос 1024", and
-// every third with ten of the widest letter; temperatures at three decimals, the widest being
+// every third suspension is named with the ten characters a name holds, as "Силос 1024", every
+// third with ten of the widest letter, and some with a name that breaks at its hyphens,
+// "32-256-12"; temperatures at three decimals, the widest being
 // "-36.000", "-35.999" and "-12.345".
 QString WithoutBlanks(QString text)
 {
@@ -727,6 +946,8 @@ protected:
                 Silos(s).SetSilosName(QStringLiteral("Силос %1").arg(1000 + s % 1000));
             else if (s % 3 == 0)
                 Silos(s).SetSilosName(QString(10, QChar(0x0416)));   // "ЖЖЖЖЖЖЖЖЖЖ"
+            else if (s % 9 == 5)
+                Silos(s).SetSilosName(QStringLiteral("32-256-12"));   // a name that breaks at its hyphens
         }
     }
 
@@ -801,8 +1022,10 @@ TEST_F(FullBoardReports, EveryValueOfEveryReportPrintsWhole)
         Silos(s).ClassCorn = grade;
         Silos(s).OperName = operatorName;
     }
-    const QStringList widest = {"255-256-12", "256-12",  "Силос 1024", "ЖЖЖЖЖЖЖЖЖЖ", "-36.000", "-35.999",
-                                "-12.345",    "69.999", "КЗ",         "X",          ""};
+    for (int s = 1; s < kSuspensions; s += 5)
+        Silos(s).OperName = QStringLiteral("Иванов И.И.");
+    const QStringList widest = {"255-256-12", "256-12",  "Силос 1024", "ЖЖЖЖЖЖЖЖЖЖ", "32-256-12", "-36.000",
+                                "-35.999",    "-12.345", "69.999",     "КЗ",         "X",         ""};
     struct Case {
         const char* report;
         std::function<void()> show;
@@ -822,7 +1045,8 @@ TEST_F(FullBoardReports, EveryValueOfEveryReportPrintsWhole)
          },
          {}},
         {"silo card", [&] { actions.Execute(a.acPreviwSilBin); },
-         {"Пшеница", "3 класс", "Иванов", "31:12:24", "100.00", "99999.99", crop, grade, operatorName}},
+         {"Пшеница", "3 класс", "Иванов", "Иванов И.И.", "31:12:24", "100.00", "99999.99", crop, grade,
+          operatorName}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);

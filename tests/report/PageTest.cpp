@@ -12,6 +12,7 @@
 #include "report/expr/ReportVariant.h"
 #include "report/file/StreamPrimitives.h"
 #include "report/objects/BandView.h"
+#include "report/objects/MemoView.h"
 #include "report/runtime/ReportErrors.h"
 #include "report/runtime/RunContext.h"
 
@@ -198,6 +199,9 @@ TEST_F(DesignPage, TheRoomItsBandsNeedDecidesWhetherASheetTakesThem)
     }
     TPaperGeometry sheet;
     sheet.OffsetY = 18;
+    sheet.OffsetX = 18;
+    sheet.PageWidth = 758;
+    sheet.PrintWidth = 722;
     struct Room {
         bool marginsOn;
         int pageHeight;
@@ -205,7 +209,10 @@ TEST_F(DesignPage, TheRoomItsBandsNeedDecidesWhetherASheetTakesThem)
         bool fits;
     };
     const Room rooms[] = {
-        {false, 201, {72, 300, 72, 300}, true},   // the margins only place the sheet
+        // With the margins off the page is drawn into what the margins leave of the printable
+        // area (165 high here): some must be left.
+        {false, 201, {72, 83, 72, 81}, true},
+        {false, 201, {72, 83, 72, 82}, false},
         {false, 200, {}, false},
         {true, 201 + 36, {}, true},
         {true, 200 + 36, {}, false},
@@ -233,6 +240,91 @@ TEST_F(DesignPage, TheRoomItsBandsNeedDecidesWhetherASheetTakesThem)
     // A hidden page prints no bands.
     p->Visible = false;
     EXPECT_TRUE(BandsRoomRefusal(protocol, sheet).isEmpty());
+}
+
+// Across, a page needs room from its left limit to the right edge of its columns: the objects of
+// its flowing bands that stand where they were put. Objects aligned to the band's width or sides
+// follow the limits, and a title wider than the columns only has blank room cut: neither counts.
+// With the margins off the page is drawn into what the margins leave of the printable area
+// across, which must not be empty.
+TEST_F(DesignPage, TheRoomItsColumnsNeedDecidesWhetherASheetTakesThem)
+{
+    TrpReport report(context);
+    TrpPage* p = report.AddPage();
+    const auto band = [p](int type, int top) {
+        auto* view = static_cast<TrpBandView*>(p->AddObject(std::make_unique<TrpBandView>()));
+        view->FrameTyp = uint16_t(type);
+        view->Top = top;
+        view->Width = 2000;   // a band is as wide as whatever page it is on
+        view->Height = 30;
+    };
+    const auto memo = [p](int top, int left, int width, uint8_t align) {
+        TrpView* view = p->AddObject(std::make_unique<TrpMemoView>());
+        view->Top = top;
+        view->Left = left;
+        view->Width = width;
+        view->Height = 20;
+        view->BandAlign = align;
+    };
+    band(btReportTitle, 0);
+    memo(0, 16, 900, baNone);         // the title, wider than the columns
+    band(btMasterData, 30);
+    memo(32, 16, 300, baNone);
+    memo(32, 316, 200, baBottom);     // the columns end at 516
+    memo(32, 0, 3000, baWidth);
+    memo(32, 1000, 100, baCenter);
+    band(btGroupHeader, 60);
+    memo(89, 400, 100, baNone);       // its last row of units: still in the band
+    memo(90, 700, 100, baNone);       // below every band
+    EXPECT_EQ(ColumnsRight(*p), 516);
+
+    TPaperGeometry sheet;
+    sheet.OffsetX = sheet.OffsetY = 18;
+    sheet.PageHeight = 1071;
+    sheet.PrintHeight = 1035;
+    struct Room {
+        const char* what;
+        bool marginsOn;
+        int pageWidth;
+        QMargins margins;
+        const char* refusal;   // the start of the reason; none: the sheet takes the page
+    };
+    const Room rooms[] = {
+        // margins off: the whole sheet from 0, the columns to 516
+        {"margins off, as wide as the columns", false, 516, {72, 0, 72, 0}, nullptr},
+        {"margins off, a unit narrower", false, 515, {72, 0, 72, 0}, "Столбцы страницы"},
+        // margins on: from 72 to the sheet less 72, 516 - 72 = 444 wide
+        {"margins on, 444 between them", true, 588, {72, 0, 72, 0}, nullptr},
+        {"margins on, 443 between them", true, 587, {72, 0, 72, 0}, "Столбцы страницы"},
+        // margins of 0 take the printer's border of 18: 516 - 18 = 498 across the printable area
+        {"the printer's border, 498 between", true, 534, {}, nullptr},
+        {"the printer's border, 497 between", true, 533, {}, "Столбцы страницы"},
+        // margins off, 758 wide, 722 printable: the margins leave 1 and 0 units across
+        {"margins off leaving a unit across", false, 758, {361, 0, 360, 0}, nullptr},
+        {"margins off leaving nothing across", false, 758, {361, 0, 361, 0}, "Поля страницы"},
+        {"margins wider than the sheet", false, 758, {400, 0, 400, 0}, "Поля страницы"},
+    };
+    for (const Room& r : rooms) {
+        SCOPED_TRACE(r.what);
+        p->MarginsOn = r.marginsOn;
+        sheet.PageWidth = r.pageWidth;
+        sheet.PrintWidth = r.pageWidth - 36;
+        const QString refusal = BandsRoomRefusal(report, sheet, r.margins);
+        if (!r.refusal) {
+            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(r.refusal))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QStringLiteral("«%1»").arg(p->Name))) << refusal.toStdString();
+    }
+    // The reason in millimetres: 516 units are 516 x 254 / 916.256157635468 = 143.0 mm, and a
+    // sheet of 515 has 142.8 mm.
+    p->MarginsOn = false;
+    sheet.PageWidth = 515;
+    sheet.PrintWidth = 479;
+    EXPECT_EQ(BandsRoomRefusal(report, sheet, QMargins()),
+              QStringLiteral("Столбцы страницы «%1» не помещаются на листе: им нужно 143,0 мм в ширину, "
+                             "а на листе есть 142,8 мм").arg(p->Name));
 }
 
 TEST_F(DesignPage, RecordRoundTrip)

@@ -3,15 +3,21 @@
 // and the text search with F3.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QUrl>
 
 #include "PreviewFixture.h"
 #include "report/engine/EMFPages.h"
 #include "report/runtime/TextRoutines.h"
+#include "report/ui/Preview.h"
 #include "report/ui/SpeedButton.h"
 
 namespace {
@@ -153,6 +159,135 @@ TEST_F(PreviewForm, OnlyPagesInViewAreDrawnAndKeepTheirObjects)
     EXPECT_TRUE(form.Pages()->Page(0).Visible);
     EXPECT_FALSE(form.Pages()->Page(2).Visible) << "below the box";
     EXPECT_EQ(form.Pages()->Page(2).LivePage, nullptr);
+}
+
+// A page laid out on the whole sheet is drawn into what its margins leave of the printable area;
+// margins that leave nothing (a damaged or hand-made prepared report) draw nothing, never a
+// mirror of the page beside it. Margins that leave a little still draw the page there.
+TEST_F(PreviewForm, MarginsWiderThanTheSheetDrawNothing)
+{
+    PrintPages(1);
+    Print(0, {40, 100, 300, 200, {}}, [](TrpMemoView& memo) { memo.FillColor = 0x0000FF; });   // red
+    context.LastScale = 0.5;
+    ShowPages();
+    TrpEMFPage& page = form.Pages()->Page(0);
+    const int printable = page.PaperGeometry.PrintWidth;
+    ASSERT_GT(printable, 100);
+    const auto redPixels = [&] {
+        const QImage image = Painted();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += image.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+        return red;
+    };
+    page.MarginsOn = false;
+    for (const auto& [left, right, drawn] : {std::tuple{0, printable - 100, true}, std::tuple{0, printable, false},
+                                             std::tuple{printable, printable, false}}) {
+        SCOPED_TRACE(testing::Message() << left << ", " << right);
+        page.LeftMargin = left;
+        page.RightMargin = right;
+        EXPECT_EQ(redPixels() > 0, drawn);
+    }
+}
+
+// The keys of the key table reach the page area after a click on a page, wherever the focus was
+// before, also in a preview embedded in a window of the host's; the wheel scrolls the pages as
+// it scrolls their bar: three lines of 10 a notch.
+TEST_F(PreviewForm, AClickGivesThePageAreaTheKeysAndTheWheelScrollsThePages)
+{
+    PrintPages(3);
+    context.LastScale = 0.5;   // one page a row, the rows taller than the box
+    QWidget host;
+    auto* edit = new QLineEdit(&host);
+    auto* preview = new TrpPreview(context, &host);
+    auto* column = new QVBoxLayout(&host);
+    column->addWidget(edit);
+    column->addWidget(preview, 1);
+    host.resize(800, 600);
+    host.show();
+    preview->Connect(report);
+    TrpPreviewForm& shown = *preview->Window;
+    ASSERT_EQ(shown.PageCount(), 3);
+    const std::vector<QRect> rects = shown.PageRects();
+    edit->setFocus();
+    ASSERT_EQ(host.focusWidget(), edit);
+
+    const QPoint onPage(rects[0].center().x(), rects[0].top() + 20);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(onPage), QPointF(shown.PBox->mapToGlobal(onPage)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shown.PBox, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(onPage), QPointF(shown.PBox->mapToGlobal(onPage)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(shown.PBox, &release);
+    ASSERT_EQ(host.focusWidget(), shown.ScrollBox1);
+
+    const struct {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool used;
+        int page;
+        int position;
+    } keys[] = {
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, true, 3, rects[2].top() - 10},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, true, 1, 0},
+        {"PageDown", Qt::Key_PageDown, Qt::NoModifier, true, 1, 200},
+        {"Down", Qt::Key_Down, Qt::NoModifier, true, 1, 210},
+        {"Up", Qt::Key_Up, Qt::NoModifier, true, 1, 200},
+        {"PageUp", Qt::Key_PageUp, Qt::NoModifier, true, 1, 0},
+        {"Ctrl+PageDown", Qt::Key_PageDown, Qt::ControlModifier, true, 2, rects[1].top() - 10},
+        {"Ctrl+PageUp", Qt::Key_PageUp, Qt::ControlModifier, true, 1, 0},
+        // The host's: an embedded preview has no window of its own to close.
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, false, 1, 0},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        QKeyEvent event(QEvent::KeyPress, k.key, k.modifiers);
+        QApplication::sendEvent(host.focusWidget(), &event);
+        EXPECT_EQ(event.isAccepted(), k.used);
+        EXPECT_EQ(shown.CurPage, k.page);
+        EXPECT_EQ(shown.VScrollBar->value(), k.position);
+    }
+    EXPECT_EQ(shown.PageCount(), 3);
+
+    // One notch down, then as many as reach the second page's row, which becomes current.
+    const auto turn = [&](int notches) {
+        const QPoint at = rects[0].center();
+        for (int i = 0; i < std::abs(notches); ++i) {
+            QWheelEvent wheel(QPointF(at), QPointF(shown.PBox->mapToGlobal(at)), QPoint(),
+                              QPoint(0, notches > 0 ? -120 : 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(shown.PBox, &wheel);
+        }
+    };
+    const int notch = QApplication::wheelScrollLines() * 10;
+    turn(1);
+    EXPECT_EQ(shown.VScrollBar->value(), notch);
+    turn(-1);
+    EXPECT_EQ(shown.VScrollBar->value(), 0);
+    turn((rects[1].top() + notch - 1) / notch);
+    EXPECT_EQ(shown.CurPage, 2);
+}
+
+// The page label holds its whole text at every page of a report of many pages: "Страница 2/12"
+// is never cut to "Страница 2/1".
+TEST_F(PreviewForm, ThePageLabelHoldsItsWholeText)
+{
+    PrintPages(120);
+    context.LastScale = 0.1;
+    ShowPages();
+    const QString word = LoadFrResString(context, 55004);
+    for (const int page : {1, 2, 12, 99, 120}) {
+        SCOPED_TRACE(page);
+        form.CurPage = page;
+        form.ShowPageNumber();
+        form.BPanel->layout()->activate();
+        form.Bevel1->layout()->activate();
+        EXPECT_EQ(form.Label1->text(), QStringLiteral("%1 %2/120").arg(word).arg(page));
+        EXPECT_GE(form.Label1->contentsRect().width(),
+                  form.Label1->fontMetrics().horizontalAdvance(form.Label1->text()));
+    }
 }
 
 } // namespace

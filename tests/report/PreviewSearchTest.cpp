@@ -56,6 +56,7 @@ TEST_F(PreviewSearch, FindAndF3GoOnAfterTheLastPlaceFound)
         int page;   // where the place found is, from 1
         int top;    // the memo it is in (page units)
         bool stays = false;   // the view does not move
+        bool found = true;    // false: nothing found, and no place stays marked
     } steps[] = {
         {"any case from the first page", [&] { Find(QStringLiteral("силос"), false, true); }, 1, 40},
         {"F3: the next page holding it", [&] { Key(Qt::Key_F3); }, 3, 40},
@@ -71,14 +72,21 @@ TEST_F(PreviewSearch, FindAndF3GoOnAfterTheLastPlaceFound)
         {"the exact case from the current page goes on after the last place",
          [&] { Find(QStringLiteral("СИЛОС"), true, false); }, 3, 600},
         {"the exact case from the first page", [&] { Find(QStringLiteral("СИЛОС"), true, true); }, 3, 600},
-        {"a text nowhere: nothing changes", [&] { Find(QStringLiteral("Влажность"), false, true); }, 3, 600, true},
+        {"a text nowhere: the view stays, the old place is no longer marked",
+         [&] { Find(QStringLiteral("Влажность"), false, true); }, 3, 600, true, false},
+        {"F3 after it: the text is still nowhere", [&] { Key(Qt::Key_F3); }, 3, 600, true, false},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         const int position = form.VScrollBar->value();
         step.act();
-        ASSERT_TRUE(form.Found);
         EXPECT_EQ(form.CurPage, step.page);
+        if (!step.found) {
+            EXPECT_FALSE(form.Found);
+            EXPECT_EQ(form.VScrollBar->value(), position);
+            continue;
+        }
+        ASSERT_TRUE(form.Found);
         EXPECT_EQ(form.FoundPage, step.page - 1);
         EXPECT_TRUE(QRect(40, step.top, 300, 20).contains(form.FoundRect)) << form.FoundRect.top();
         const QRect& page = form.PageRects()[size_t(step.page - 1)];
@@ -108,6 +116,17 @@ TEST_F(PreviewSearch, ThePlaceFoundIsMarked)
             dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
     EXPECT_GT(dark * 2, (mark.width() - 2) * (mark.height() - 2)) << "the white behind the text is inverted";
     EXPECT_EQ(image.pixelColor(mark.right() + 4, mark.center().y()), QColor(Qt::white)) << "only the place";
+
+    // A search that finds nothing takes the mark away: the white behind the text is white again.
+    Find(QStringLiteral("ZZZ"), false, true);
+    EXPECT_EQ(form.CurPage, 2);
+    image.fill(Qt::black);
+    form.PBox->PaintPages(painter, QRegion(image.rect()));
+    int light = 0;
+    for (int y = mark.top() + 1; y < mark.bottom(); ++y)
+        for (int x = mark.left() + 1; x < mark.right(); ++x)
+            light += qGray(image.pixel(x, y)) >= 128 ? 1 : 0;
+    EXPECT_GT(light * 2, (mark.width() - 2) * (mark.height() - 2)) << "no place marked";
 }
 
 } // namespace

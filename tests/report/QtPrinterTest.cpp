@@ -187,6 +187,44 @@ TEST_F(PdfPrinters, PrintsPagesIntoTheFile)
     EXPECT_EQ(content.count("/Type /Page\n") + content.count("/Type /Page "), 2) << content.left(200).data();
 }
 
+// A job the print system does not take when it is handed over, as the job ends, is no print:
+// EPrinter with the printer's name and the system's answer; a job taken ends quietly.
+TEST_F(PdfPrinters, AJobThePrintSystemRefusesAtItsEndIsTold)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        QString answer;
+    };
+    const Case cases[] = {{"taken", {}}, {"refused", QStringLiteral("client-error-not-possible")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qt->Device().setOutputFileName(dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".pdf")));
+        int asked = 0;
+        qt->JobRefusal = [&](const QPrinter&) {
+            ++asked;
+            return c.answer;
+        };
+        qt->BeginDoc(QStringLiteral("Отчёт")).drawText(100, 100, QStringLiteral("1"));
+        EXPECT_EQ(asked, 0) << "asked only once the job is handed over";
+        if (c.answer.isEmpty()) {
+            EXPECT_NO_THROW(qt->EndDoc());
+        } else {
+            try {
+                qt->EndDoc();
+                ADD_FAILURE() << "no exception";
+            } catch (const EPrinter& error) {
+                EXPECT_EQ(QString::fromUtf8(error.what()),
+                          QStringLiteral("Принтер «PDF A» не принял задание: client-error-not-possible"));
+            }
+        }
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(qt->Printing());
+    }
+    // CUPS is not asked of a job that went into a PDF file: the printer here prints into one.
+    EXPECT_TRUE(TrpQtPrinter().JobRefusal(qt->Device()).isEmpty());
+}
+
 TEST_F(PdfPrinters, PropertiesDialogOfTheCurrentPrinter)
 {
     // Closes the dialog that is about to show with OK or Cancel; tells whether one showed.
