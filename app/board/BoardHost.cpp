@@ -5,6 +5,7 @@
 #include "app/board/SiloBinLayout.h"
 #include "app/main/UnhandledException.h"
 #include "app/board/BinPanel.h"
+#include "base/Exception.h"
 #include "core/Device/Silos.h"
 #include "core/ExchangeLog.h"
 #include "core/Monitor.h"
@@ -37,6 +38,11 @@ QString LayoutPath(const Parameters& settings)
     return settings.SiloBinsFile.isEmpty() ? DefaultSiloBinsFile() : settings.SiloBinsFile;
 }
 
+QString UnreadText(const QString& path, const QString& error)
+{
+    return QStringLiteral("Файл конфигурации силкорпусов \"%1\" не прочитан: %2").arg(path, error);
+}
+
 } // namespace
 
 TBoardHost::TBoardHost(TMonitor& monitor, const TBoardWindow& window, TBinPanel& panel)
@@ -51,7 +57,7 @@ TfrSiLoBin* TBoardHost::GetSiloBin(int index) const
     return index >= 0 && index < SiloBinCount() ? siloBins_[static_cast<size_t>(index)] : nullptr;
 }
 
-void TBoardHost::BuildBoard()
+QString TBoardHost::BuildBoard()
 {
     window_.Grid->hide();
     struct TShowAgain {
@@ -70,11 +76,12 @@ void TBoardHost::BuildBoard()
         };
         frame->show();
     }
-    LoadSiloBinLayout();
+    const QString failure = LoadSiloBinLayout();
     FillBlockMenu();
     for (TfrSiLoBin* frame : siloBins_)
         frame->ArrangeOnResize = true;
     WMArrangeSiloBins();
+    return failure;
 }
 
 void TBoardHost::FillBlockMenu()
@@ -91,16 +98,8 @@ void TBoardHost::FillBlockMenu()
     }
 }
 
-void TBoardHost::ClearBoard()
+void TBoardHost::ReleaseBoard()
 {
-    if (!siloBins_.empty()) {
-        if (unreadLayout_ == LayoutPath(monitor_.Settings))
-            monitor_.Log.Post(QStringLiteral("Файл конфигурации силкорпусов \"%1\" не был прочитан и поэтому не перезаписан")
-                                .arg(unreadLayout_),
-                kLogError);
-        else
-            RunGuarded(this, [this] { SaveSiloBinLayout(); });
-    }
     placeFrame_ = nullptr;
     std::vector<TfrSiLoBin*> frames;
     frames.swap(siloBins_);
@@ -147,29 +146,54 @@ void TBoardHost::SetEditMode(bool on)
         frame->SetEditMode(on);
 }
 
-void TBoardHost::LoadSiloBinLayout()
+QString TBoardHost::LoadSiloBinLayout()
 {
-    const QString path = LayoutPath(monitor_.Settings);
+    const QString path = LayoutFile();
     const TLayoutLoadResult result = ::LoadSiloBinLayout(siloBins_, path);
     if (result.State == TLayoutLoadResult::Failed) {
         unreadLayout_ = path;
-        monitor_.Log.Post(QStringLiteral("Файл конфигурации силкорпусов \"%1\" не прочитан: %2").arg(path, result.Error),
-            kLogError);
-        return;
+        const QString failure = UnreadText(path, result.Error);
+        monitor_.Log.Post(failure, kLogError);
+        return failure;
     }
     if (unreadLayout_ == path)
         unreadLayout_.clear();
     if (result.State == TLayoutLoadResult::Loaded)
         ShowLayoutFileInCaption();
+    return {};
 }
 
-void TBoardHost::SaveSiloBinLayout()
+// What the frames held is put back when the new file fails part-way, so that nothing changes.
+void TBoardHost::OpenSiloBinLayout(const QString& path)
 {
-    const QString path = LayoutPath(monitor_.Settings);
+    const QByteArray before = LayoutText();
+    const TLayoutLoadResult result = ::LoadSiloBinLayout(siloBins_, path);
+    if (result.State == TLayoutLoadResult::Failed) {
+        LoadSiloBinLayoutText(siloBins_, before);
+        throw Exception(UnreadText(path, result.Error).toStdString());
+    }
+    monitor_.Settings.SiloBinsFile = path;
+    unreadLayout_.clear();
+    ShowLayoutFileInCaption();
+}
+
+void TBoardHost::SaveSiloBinLayout(const QString& path)
+{
     ::SaveSiloBinLayout(siloBins_, path);
+    monitor_.Settings.SiloBinsFile = path;
     if (unreadLayout_ == path)
         unreadLayout_.clear();
     ShowLayoutFileInCaption();
+}
+
+QString TBoardHost::LayoutFile() const
+{
+    return LayoutPath(monitor_.Settings);
+}
+
+QByteArray TBoardHost::LayoutText() const
+{
+    return SiloBinLayoutText(siloBins_);
 }
 
 void TBoardHost::ShowLayoutFileInCaption()

@@ -2,9 +2,10 @@
 // The main window's board: one silo-block frame per configured silo block on the board panel,
 // built, cleared, arranged and repainted here, with the layout file read and written for them.
 //
-// A layout file that exists but could not be read whole is never written over when the board
-// is cleared (its frames hold only what was read, or the default tables): the failure is logged
-// and the file kept, until the operator saves a layout on purpose.
+// A layout file that exists but could not be read whole is never written over by the window
+// (its frames hold only what was read, or the default tables): the failure is logged and
+// returned for the window to tell, and the file kept, until the operator saves a layout on
+// purpose. The window writes the layout itself, where a failure can still be told.
 #include "app/detail/DetailView.h"
 
 #include <QObject>
@@ -40,10 +41,10 @@ public:
     TfrSiLoBin* GetSiloBin(int index) const;
 
     // One frame per Settings.SiloBinCount, their layout, the block submenu, then an arrangement.
-    void BuildBoard();
-    // Writes the layout file (when there are frames and the file may be written), then frees
-    // every frame.
-    void ClearBoard();
+    // Returns why the layout file could not be read; empty when it was read or is missing.
+    QString BuildBoard();
+    // Frees every frame; the layout is not written here.
+    void ReleaseBoard();
     // Invalidates every frame's table.
     void RepaintBoard();
     // Pushes later frames down below earlier ones until no two overlap or touch.
@@ -55,10 +56,21 @@ public:
     // Every frame's edit mode.
     void SetEditMode(bool on);
 
-    // The layout file at Settings.SiloBinsFile, into the frames there are.
-    void LoadSiloBinLayout();
-    // Writes it; raises Exception when it cannot be written.
-    void SaveSiloBinLayout();
+    // The layout file at Settings.SiloBinsFile, into the frames there are. Returns why it could
+    // not be read (logged too); empty when it was read or is missing.
+    QString LoadSiloBinLayout();
+    // The layout file at path into the frames, path becoming the layout file. Raises Exception
+    // when it cannot be read whole, the frames and the layout file left as they were.
+    void OpenSiloBinLayout(const QString& path);
+    // Writes the frames into path, which becomes the layout file; raises Exception when it
+    // cannot be written, the layout file left as it was.
+    void SaveSiloBinLayout(const QString& path);
+    // The layout file: Settings.SiloBinsFile, or the default one when that is empty.
+    QString LayoutFile() const;
+    // The layout file exists but could not be read: it must not be written over.
+    bool LayoutUnread() const { return !unreadLayout_.isEmpty() && unreadLayout_ == LayoutFile(); }
+    // The layout file's text for the frames as they stand.
+    QByteArray LayoutText() const;
     // The window's caption: the product name, " | " and the layout file's path.
     void ShowLayoutFileInCaption();
 

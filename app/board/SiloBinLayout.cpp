@@ -33,11 +33,16 @@ TLayoutLoadResult LoadSiloBinLayout(const std::vector<TfrSiLoBin*>& frames, cons
     case ReadResult::Ok:
         break;
     }
+    return LoadSiloBinLayoutText(frames, QByteArray::fromStdString(octets));
+}
 
+TLayoutLoadResult LoadSiloBinLayoutText(const std::vector<TfrSiLoBin*>& frames, const QByteArray& octets)
+{
+    TLayoutLoadResult result;
     QDomDocument document;
     QString parseError;
     int line = 0, column = 0;
-    if (!document.setContent(QByteArray::fromStdString(octets), &parseError, &line, &column)) {
+    if (!document.setContent(octets, &parseError, &line, &column)) {
         GiveDefaultGrid(frames, 0);
         result.State = TLayoutLoadResult::Failed;
         result.Error = QStringLiteral("строка %1, позиция %2: %3").arg(line).arg(column).arg(parseError);

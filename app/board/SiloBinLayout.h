@@ -24,6 +24,8 @@ struct TLayoutLoadResult {
 };
 
 TLayoutLoadResult LoadSiloBinLayout(const std::vector<TfrSiLoBin*>& frames, const QString& path);
+// The same from the file's text (State is never Missing).
+TLayoutLoadResult LoadSiloBinLayoutText(const std::vector<TfrSiLoBin*>& frames, const QByteArray& octets);
 
 // The file's text for the frames.
 QByteArray SiloBinLayoutText(const std::vector<TfrSiLoBin*>& frames);

@@ -1,5 +1,6 @@
 #include "app/dialogs/FGraphParam.h"
 
+#include "app/main/ModalRunner.h"
 #include "app/settings/KeptPlacement.h"
 #include "app/widgets/ColorPickerButton.h"
 #include "app/widgets/DialogButtons.h"
@@ -178,9 +179,15 @@ void TfmGraphParam::StoreSeries(int index)
 void TfmGraphParam::done(int result)
 {
     StoreSeries(FShownTab);
+    // A scale needs room between its ends (both 0 is the automatic scale): the chart would
+    // otherwise drop it and scale itself, and the dialog come back with two equal ends.
+    if (result == QDialog::Accepted && !(FMin == 0 && FMax == 0) && FMin >= FMax) {
+        AskUser(this, QMessageBox::Warning,
+                QStringLiteral("Минимум шкалы температуры должен быть меньше максимума."));
+        AxisMinEdit->setFocus();
+        return;
+    }
     if (result == QDialog::Accepted) {
-        if (FMin > FMax)
-            FMin = FMax;
         Settings.ScaleMinT = FMin;
         Settings.ScaleMaxT = FMax;
         Settings.Lines = FLines;

@@ -1,7 +1,9 @@
 #pragma once
 // The chart settings "Параметры графиков": for each of the six series (tabs "Датчик №1" ..
 // "Датчик №6") its line width, colour and point marks, and the temperature scale, automatic or
-// between a minimum and a maximum. The dialog edits a working copy; OK stores it in the settings.
+// between a minimum and a maximum. The dialog edits a working copy; OK stores it in the settings,
+// and is refused, with the reason, while the minimum is not below the maximum (both 0 is the
+// automatic scale).
 #include "core/Parameters.h"
 
 #include <QDialog>

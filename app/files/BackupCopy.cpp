@@ -91,7 +91,7 @@ QString TBackupResult::Problems() const
     return QStringLiteral("Резервная копия конфигурации сделана не полностью.\r\n") + lines.join(QStringLiteral("\r\n"));
 }
 
-TBackupResult MakeBackup(const QString& folder, const QStringList& files)
+TBackupResult MakeBackup(const QString& folder, const QStringList& files, const QStringList& unread)
 {
     TBackupResult result;
     result.Folder = folder;
@@ -99,6 +99,10 @@ TBackupResult MakeBackup(const QString& folder, const QStringList& files)
     for (const QString& file : files) {
         if (file.isEmpty())
             continue;
+        if (unread.contains(file)) {
+            result.Failed << QStringLiteral("\"%1\": программа не смогла его прочитать; прежняя копия не заменена").arg(file);
+            continue;
+        }
         std::string octets, error;
         const ReadResult read = ReadWholeFile(Native(file), octets, &error);
         if (read == ReadResult::Missing) {

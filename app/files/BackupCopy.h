@@ -40,5 +40,6 @@ struct TBackupResult {
 
 // Makes the folder (one level; one that exists is used as it is) and copies each named file
 // into it under its own name, replacing a file of that name. Empty names are not files of this
-// installation and are passed over.
-TBackupResult MakeBackup(const QString& folder, const QStringList& files);
+// installation and are passed over. Files the program could not read (unread) are not copied,
+// so that a good copy of them made before is never replaced by a damaged one: each is a failure.
+TBackupResult MakeBackup(const QString& folder, const QStringList& files, const QStringList& unread = {});

@@ -73,7 +73,7 @@ void TfmBackup::ChooseDir()
         edBackupDir->setText(chooser.selectedFiles().first());
 }
 
-void OfferBackup(QWidget* parent, const QStringList& files, TDateTime& lastBackup)
+void OfferBackup(QWidget* parent, const QStringList& files, TDateTime& lastBackup, const QStringList& unread)
 {
     if (!BackupDue(Now(), lastBackup))
         return;
@@ -81,7 +81,7 @@ void OfferBackup(QWidget* parent, const QStringList& files, TDateTime& lastBacku
     if (ExecModal(dialog) != QDialog::Accepted)
         return;
     const QString folder = BackupFolderName(dialog.BackupDir(), QDate::currentDate(), QLocale());
-    const TBackupResult result = MakeBackup(folder, files);
+    const TBackupResult result = MakeBackup(folder, files, unread);
     if (result.Complete())
         lastBackup = Now();
     const QString problems = result.Problems();

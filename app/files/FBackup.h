@@ -33,4 +33,5 @@ private:
 // Once the backup is due, offers it and copies the files into a dated folder in the folder
 // chosen; lastBackup becomes now only when every file was copied, so that an incomplete backup
 // is offered again at the next start. What could not be copied is shown.
-void OfferBackup(QWidget* parent, const QStringList& files, TDateTime& lastBackup);
+// Files in unread, which the program could not read, are not copied (see MakeBackup).
+void OfferBackup(QWidget* parent, const QStringList& files, TDateTime& lastBackup, const QStringList& unread = {});

@@ -1,5 +1,6 @@
 #include "app/main/FMain.h"
 
+#include "app/board/BoardHost.h"
 #include "app/files/DataFileActions.h"
 #include "app/graph/SiloGraph.h"
 #include "app/files/DatabaseActions.h"
@@ -105,9 +106,10 @@ void TfmMain::FormCreate(const QStringList& arguments)
 
 void TfmMain::FormDestroy()
 {
-    // The report context outlives the window: its log no longer reaches it.
+    // The report context outlives the window: its log no longer reaches it. The layout was
+    // written at closing, where a failure could still be told.
     ReportContext.OnLog = nullptr;
-    ClearBoard();
+    Board->ReleaseBoard();
     CurrentUser = nullptr;
     Users.clear();
     ReleaseScheduleWindow();
@@ -135,13 +137,14 @@ void TfmMain::closeEvent(QCloseEvent* event)
 {
     bool allowed = false;
     RunGuarded(this, [&] { allowed = FormCloseQuery(); });
+    if (allowed)
+        RunGuarded(this, [&] { allowed = WriteAtClosing(); });
     if (!allowed) {
         FClosing = false;
         event->ignore();
         return;
     }
     FClosing = true;
-    RunGuarded(this, [this] { FormStorage1SavePlacement(); });
     event->accept();
 }
 

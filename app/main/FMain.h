@@ -159,7 +159,6 @@ private:
     // sequence, login, then the rest.
     void FirstShowing();
     void FormStorage1RestorePlacement();
-    void StartupSequence();
     void FormShow();
 
     // FMainClosing.cpp
@@ -167,6 +166,13 @@ private:
     void CloseWithoutQuestions();
     void SaveUnsavedReadings();
     void CloseFromLogin();
+
+    // FMainWriting.cpp: the settings with the schedule plan, and the layout, written where a
+    // failure can still be told; what could not be written is kept beside its file.
+    bool WriteAtClosing();
+    QString WriteSettings();   // what the operator is told; empty when written
+    QString WriteLayout();     // the same
+    void TellUnreadableSettings();
 
     // FMainSettings.cpp: the settings file.
     void RestoreMainPlacement();

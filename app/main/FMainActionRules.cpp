@@ -12,6 +12,7 @@
 #include "app/settings/AutoRun.h"
 #include "app/exchange/PortControl.h"
 #include "app/files/DatabaseActions.h"
+#include "app/main/ModalRunner.h"
 #include "app/users/UserControl.h"
 #include "core/Parameters.h"
 
@@ -107,7 +108,17 @@ void TfmMain::ConnectDialogs()
     ConnectConfigurationDialogs();
     aList.SetWork(acOverlay, [this] { ShowOverlaySettings(Settings, this); });
     aList.SetWork(acControllers, [this] { ShowControllers(this, Settings, Port); });
-    aList.SetWork(acAutoRun, [this] { ToggleAutoRun(*acAutoRun, QCoreApplication::applicationFilePath()); });
+    aList.SetWork(acAutoRun, [this] {
+        // The check already shows what is; the operator learns why it is not what he chose.
+        try {
+            ToggleAutoRun(*acAutoRun, QCoreApplication::applicationFilePath());
+        } catch (const std::exception& error) {
+            AskUser(this, QMessageBox::Warning,
+                    (acAutoRun->isChecked() ? QStringLiteral("Не удалось убрать программу из автозагрузки.")
+                                            : QStringLiteral("Не удалось поставить программу в автозагрузку.")) +
+                        QStringLiteral("\r\n") + QString::fromUtf8(error.what()));
+        }
+    });
     aList.SetWork(acAbout, [this] { ShowAbout(this); });
     aList.SetWork(acMB, [this] {
         if (MBDrive)

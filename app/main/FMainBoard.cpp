@@ -13,6 +13,7 @@
 #include "app/detail/HistoryTree.h"
 #include "app/exchange/MessageLog.h"
 #include "app/exchange/PortControl.h"
+#include "app/main/ModalRunner.h"
 #include "app/main/UnhandledException.h"
 #include "app/board/BinPanel.h"
 #include "app/widgets/FileDialog.h"
@@ -115,16 +116,27 @@ void TfmMain::ExchangeFinished()
         DataFileActions->StartSave(Settings.DataFile);
 }
 
+// The layout is written before the frames go, a failure told with where its text was kept.
 void TfmMain::ClearBoard()
 {
-    Board->ClearBoard();
+    const QString failure = WriteLayout();
+    if (!failure.isEmpty())
+        AskUser(this, QMessageBox::Warning, failure);
+    Board->ReleaseBoard();
 }
 
+// A layout file that cannot be read is told, at start too: the board then lacks what the file
+// holds, and the file is kept until the operator saves a layout on purpose.
 void TfmMain::RebuildConfiguration()
 {
     ResetDetalRows(*vtDetal, HardConfig ? HardConfig->TITPerSilos() : 0);
-    Board->BuildBoard();
+    const QString layoutFailure = Board->BuildBoard();
     DataFileActions->LoadDataFile();
+    if (!layoutFailure.isEmpty())
+        AskUser(this, QMessageBox::Warning,
+                layoutFailure + QStringLiteral("\r\nСилкорпуса показаны без непрочитанной части. Файл не будет "
+                                               "перезаписан, пока конфигурация не сохранена командой "
+                                               "«Сохранить конфигурацию...»."));
 }
 
 bool TfmMain::SaveDataFile(const QString& path)
@@ -143,8 +155,12 @@ void TfmMain::acOpenCnfExecute()
     const QString path = AskLayoutFile(this, QFileDialog::AcceptOpen);
     if (path.isEmpty())
         return;
-    Settings.SiloBinsFile = path;
-    Board->LoadSiloBinLayout();
+    try {
+        Board->OpenSiloBinLayout(path);
+    } catch (const std::exception& error) {
+        AskUser(this, QMessageBox::Warning,
+                QString::fromUtf8(error.what()) + QStringLiteral("\r\nКонфигурация силкорпусов не изменена."));
+    }
 }
 
 void TfmMain::acSaveCnfExecute()
@@ -152,6 +168,11 @@ void TfmMain::acSaveCnfExecute()
     const QString path = AskLayoutFile(this, QFileDialog::AcceptSave);
     if (path.isEmpty())
         return;
-    Settings.SiloBinsFile = path;
-    Board->SaveSiloBinLayout();
+    try {
+        Board->SaveSiloBinLayout(path);
+    } catch (const std::exception& error) {
+        AskUser(this, QMessageBox::Warning,
+                QString::fromUtf8(error.what()) +
+                    QStringLiteral("\r\nФайлом конфигурации силкорпусов остаётся \"%1\".").arg(Board->LayoutFile()));
+    }
 }

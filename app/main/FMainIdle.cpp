@@ -8,6 +8,7 @@
 #include "core/Parameters.h"
 
 #include "core/Device/HardConfig.h"
+#include "core/Device/SensorLimits.h"
 #include "core/Device/TIT.h"
 
 #include <QListWidget>
@@ -19,7 +20,9 @@ QString AirTemperatureText(const THardConfig* config)
     const TTIT* air = config ? config->GetAirTIT() : nullptr;
     if (!air)
         return QStringLiteral("не контроллируется");
-    return QString::asprintf("%.2f°C", air->GetValue());
+    // A sensor without a reading shows no value, as on the board and in the reports.
+    const double value = air->GetValue();
+    return value == kNoData ? QString() : QString::asprintf("%.2f°C", value);
 }
 
 } // namespace

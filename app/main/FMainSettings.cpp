@@ -70,6 +70,7 @@ void TfmMain::LoadSettings()
     IniFile& ini = *FormStorage1;
     if (Settings.NoCom)
         CreateDemoConfiguration(ini);
+    TellUnreadableSettings();
     FLoadedStages = 0;
     TWindowSettings window;
 

@@ -1,7 +1,9 @@
 // The main window's first showing: settings, the start-up sequence, the login, and the rest.
 #include "app/main/FMain.h"
 
+#include "app/board/BoardHost.h"
 #include "app/exchange/PortControl.h"
+#include "app/files/DataFileActions.h"
 #include "app/files/FBackup.h"
 #include "app/settings/AutoRun.h"
 #include "core/Parameters.h"
@@ -12,34 +14,50 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
+#include <iterator>
+#include <utility>
+
 void TfmMain::FirstShowing()
 {
     FFirstShowingDone = true;
-    // A failure while restoring ends the restore (and the login with it) with a red log line;
-    // the window is still shown.
-    RunGuarded(this, [this] {
-        RestoreMainPlacement();
-        FormStorage1RestorePlacement();
-    });
+    FormStorage1RestorePlacement();
     if (!FClosing)
         RunGuarded(this, [this] { FormShow(); });
 }
 
+// A step that fails ends the start-up there, as the steps after it rely on it (the login
+// included); the window is still shown, and the operator told which steps were left undone.
 void TfmMain::FormStorage1RestorePlacement()
 {
-    LoadSettings();
-    StartupSequence();
-}
-
-void TfmMain::StartupSequence()
-{
-    LoadSchedule();
-    SetPortEnabled(true);
-    Execute(acMainView);
-    ClearBoard();
-    RebuildConfiguration();
-    ApplyGraphSettings();
-    LoginLoop();
+    const std::pair<QString, std::function<void()>> steps[] = {
+        {QStringLiteral("восстановление окна и порта"), [this] { RestoreMainPlacement(); }},
+        {QStringLiteral("чтение настроек"), [this] { LoadSettings(); }},
+        {QStringLiteral("загрузка расписания"), [this] { LoadSchedule(); }},
+        {QStringLiteral("открытие порта"), [this] { SetPortEnabled(true); }},
+        {QStringLiteral("построение доски силкорпусов и загрузка данных"), [this] {
+             Execute(acMainView);
+             ClearBoard();
+             RebuildConfiguration();
+         }},
+        {QStringLiteral("настройка графиков"), [this] { ApplyGraphSettings(); }},
+        {QStringLiteral("вход пользователя"), [this] { LoginLoop(); }},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        try {
+            steps[i].second();
+        } catch (...) {
+            QStringList left;
+            for (size_t j = i + 1; j < std::size(steps); ++j)
+                left << steps[j].first;
+            QString text = QStringLiteral("Запуск программы прерван на шаге «%1»: %2")
+                               .arg(steps[i].first, QString::fromStdString(ExceptionMessage(std::current_exception())));
+            if (!left.isEmpty())
+                text += QStringLiteral("\r\nНе выполнены шаги: %1.").arg(left.join(QStringLiteral(", ")));
+            AskUser(this, QMessageBox::Critical, text);
+            return;
+        }
+    }
 }
 
 bool TfmMain::LoginLoop()
@@ -70,7 +88,14 @@ void TfmMain::FormShow()
 {
     acAutoRun->setChecked(AutoRunEnabled());
     Tag = 0;
-    OfferBackup(this, {QString::fromStdString(FormStorage1->FileName()), Settings.SiloBinsFile, Settings.DataFile},
-                LastBackup);
+    const QString settingsFile = QString::fromStdString(FormStorage1->FileName());
+    QStringList unread;
+    if (!FormStorage1->ReadError().empty())
+        unread << settingsFile;
+    if (Board->LayoutUnread())
+        unread << Board->LayoutFile();
+    if (!Settings.DataFile.isEmpty() && DataFileActions->PartlyReadFile() == Settings.DataFile)
+        unread << Settings.DataFile;
+    OfferBackup(this, {settingsFile, Settings.SiloBinsFile, Settings.DataFile}, LastBackup, unread);
     PortControl->BuildPortMenu();
 }

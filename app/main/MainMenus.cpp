@@ -72,7 +72,7 @@ void TMainMenus::BuildMenus(QMainWindow& window, const TMainActions& a)
     N57 = AddItem(mnUsers, "N57", "Удалить...");
     mnSettings->addAction(a.acSetProp);
     mnSettings->addSeparator();
-    mnSettings->addActions({a.acHardCnfg, a.acControllers, a.acTimePeriod, a.acTimerParam, a.acEdit, a.acOverlay});
+    mnSettings->addActions({a.acHardCnfg, a.acExecProc, a.acControllers, a.acTimePeriod, a.acTimerParam, a.acEdit, a.acOverlay});
     mnSettings->addSeparator();
     mnSettings->addActions({a.acGraphParam, a.asPrecision, a.acMaxT, a.acSelExportDB});
     mnReport = AddMenu(mnSettings, "mnReport", "&Отчет");

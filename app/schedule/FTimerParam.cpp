@@ -76,14 +76,6 @@ TfmTimerParam::TfmTimerParam(std::string settingsFile, QObject* mainWindow, TTim
 TfmTimerParam::~TfmTimerParam()
 {
     StopTimer();
-    // A plan never loaded (the settings were not read) must not wipe the stored one.
-    if (FPlanLoaded) {
-        try {
-            SavePlan(FormStorage1);
-        } catch (const std::exception& error) {
-            PostExchangeLog(FLog, QString::fromUtf8(error.what()), kLogError);
-        }
-    }
     vtPlan->setModel(nullptr);
     delete FModel;   // before the plan it shows
 }
@@ -151,7 +143,9 @@ void TfmTimerParam::LoadPlan(const IniFile& ini)
 
 void TfmTimerParam::SavePlan(IniFile& ini)
 {
-    WritePlanSection(ini, FPlan.Items());
+    // A plan never loaded (the settings were not read) must not wipe the stored one.
+    if (FPlanLoaded)
+        WritePlanSection(ini, FPlan.Items());
 }
 
 void TfmTimerParam::StopTimer()

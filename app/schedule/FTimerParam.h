@@ -28,7 +28,8 @@ public:
     // polls that fall due and the failures to keep the plan are logged.
     TfmTimerParam(std::string settingsFile, QObject* mainWindow, TTimerTh::TClock clock = Now,
                   ExchangeLogSink log = {});
-    // Stops the thread, then saves the plan.
+    // Stops the thread. The plan is not saved here, where a failure reaches no one: the main
+    // window saves it at closing (SavePlan).
     ~TfmTimerParam() override;
 
     QListView* vtPlan = nullptr;
@@ -48,7 +49,8 @@ public:
     // Rebuilds the plan from the section "Расписание" and starts the thread anew.
     void LoadPlan(const IniFile& ini);
     void LoadPlan() { LoadPlan(FormStorage1); }
-    // Writes the plan into the section "Расписание"; throws EIniFileError when it cannot.
+    // Writes the plan into the section "Расписание" (not before a plan was loaded); throws
+    // EIniFileError when it cannot.
     void SavePlan(IniFile& ini);
     // Stops the thread, if one runs, and waits for it.
     void StopTimer();

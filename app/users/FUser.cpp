@@ -1,5 +1,6 @@
 #include "app/users/FUser.h"
 
+#include "app/main/ModalRunner.h"
 #include "app/widgets/DialogButtons.h"
 
 #include <QCheckBox>
@@ -50,7 +51,18 @@ TfmUser::TfmUser(QWidget* parent) : QDialog(parent)
 
 void TfmUser::done(int result)
 {
-    if (result == QDialog::Accepted && edPassword->text() != edPassword1->text())
-        return;
+    if (result == QDialog::Accepted) {
+        if (edPassword->text() != edPassword1->text())
+            return;
+        const QString name = edUser->text();
+        const QString refusal = name.isEmpty() ? QStringLiteral("Имя пользователя не задано.")
+            : TakenNames.contains(name) ? QStringLiteral("Пользователь с именем \"%1\" уже есть.").arg(name)
+                                        : QString();
+        if (!refusal.isEmpty()) {
+            AskUser(this, QMessageBox::Warning, refusal);
+            edUser->setFocus();
+            return;
+        }
+    }
     QDialog::done(result);
 }

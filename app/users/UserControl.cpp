@@ -58,37 +58,42 @@ void TUserControl::N55Click()
         EditUser(*user, true);
 }
 
-// Without rights, a name another user has is refused: of two users of one name only the first
-// is read back, so taking an administrator's name would drop him and let the fallback "Admin"
-// in at the next start.
+namespace {
+
+// The names of the users but one (nullptr: all), which a new or edited name must not repeat.
+QStringList NamesBut(const std::vector<std::unique_ptr<TUser>>& users, const TUser* except)
+{
+    QStringList names;
+    for (const std::unique_ptr<TUser>& user : users)
+        if (user.get() != except)
+            names << user->UserName;
+    return names;
+}
+
+} // namespace
+
 void TUserControl::EditUser(TUser& user, bool rights)
 {
     TfmUser editor(window_.Window);
+    editor.TakenNames = NamesBut(Users, &user);
     editor.edUser->setText(user.UserName);
     editor.chAdmin->setChecked(user.IsAdmin);
     editor.chAdmin->setEnabled(rights);
     if (ExecModal(editor) != QDialog::Accepted)
         return;
-    const QString name = editor.edUser->text();
-    const bool taken = std::any_of(Users.begin(), Users.end(),
-        [&](const std::unique_ptr<TUser>& other) { return other.get() != &user && other->UserName == name; });
-    if (!rights && taken) {
-        AskUser(window_.Window, QMessageBox::Warning,
-            QStringLiteral("Пользователь с именем \"%1\" уже есть; изменения не сохранены.").arg(name));
-        return;
-    }
-    user.UserName = name;
+    user.UserName = editor.edUser->text();
     user.Password = editor.edPassword->text();
     if (rights)
         user.IsAdmin = editor.chAdmin->isChecked();
 }
 
-// "Добавить..." (administrators only): a new user at the end of the list (names are not checked for repeats here).
+// "Добавить..." (administrators only): a new user at the end of the list.
 void TUserControl::N56Click()
 {
     if (!CurrentIsAdmin())
         return;
     TfmUser editor(window_.Window);
+    editor.TakenNames = NamesBut(Users, nullptr);
     if (ExecModal(editor) != QDialog::Accepted)
         return;
     const QString flag = editor.chAdmin->isChecked() ? QStringLiteral("1") : QStringLiteral("0");

@@ -36,6 +36,26 @@ bool IsHexForm(const std::string& stored)
     });
 }
 
+// "Name<n>" or "Psw<n>" in any case, n at least count: a user who is gone. Raising "Count" by
+// hand would otherwise bring him back, with his rights and password.
+bool IsGoneUserKey(const std::string& key, size_t count)
+{
+    const QString k = QString::fromStdString(key).trimmed().toLower();
+    for (const QString& prefix : {QStringLiteral("name"), QStringLiteral("psw")}) {
+        if (!k.startsWith(prefix))
+            continue;
+        const QString digits = k.mid(prefix.size());
+        const bool allDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
+            [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        if (!allDigits)
+            return false;
+        bool small = false;
+        const qulonglong index = digits.toULongLong(&small);
+        return !small || index >= count || digits != QString::number(index);
+    }
+    return false;
+}
+
 } // namespace
 
 std::string EncipherForSettings(const QString& plain)
@@ -78,6 +98,9 @@ TUserList ReadUsers(const IniFile& ini)
 
 void WriteUsers(IniFile& ini, const TUserList& users)
 {
+    for (const std::string& key : ini.ReadSection(kUsersSection))
+        if (IsGoneUserKey(key, users.size()))
+            ini.DeleteKey(kUsersSection, key);
     ini.WriteInteger(kUsersSection, "Count", static_cast<int32_t>(users.size()));
     for (size_t i = 0; i < users.size(); ++i) {
         ini.WriteString(kUsersSection, Key("Name", static_cast<int>(i)), EncipherForSettings(users[i]->UserName));

@@ -216,14 +216,26 @@ void IniFile::Commit()
         return;
     std::lock_guard guard(WriteLock());
     Load();   // the file as it is now: another object or program may have changed it
+    // Applied even to a file that cannot be read, so that the changes can be kept elsewhere.
+    for (const Change& change : pending_)
+        change(doc_);
     if (state_ == LoadState::Unreadable)
         throw EIniFileError("Файл настроек \"" + path_ + "\" не читается (" + loadError_ +
                             "), и он не будет перезаписан");
-    for (const Change& change : pending_)
-        change(doc_);
     std::string error;
     if (!WriteFileAtomically(path_, doc_.ToUtf8(), &error))
         throw EIniFileError("Не удалось записать файл настроек \"" + path_ + "\": " + error);
     pending_.clear();
     stamp_ = CurrentStamp();
+}
+
+std::string IniFile::ReadError() const
+{
+    Fresh();
+    return state_ == LoadState::Unreadable ? (loadError_.empty() ? std::string("?") : loadError_) : std::string();
+}
+
+std::string IniFile::PendingText() const
+{
+    return pending_.empty() ? std::string() : Fresh().ToUtf8();
 }

@@ -53,6 +53,13 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
+    // Why the file could not be read when it was last read; empty when it was read or is missing.
+    // Such a file is never written over (writes throw), so that the settings in it stay.
+    std::string ReadError() const;
+    // The whole text this object would write: the file as last read with every change not yet
+    // written; empty when no change waits. What a failed write would have put in the file.
+    std::string PendingText() const;
+
 private:
     using Change = std::function<void(IniDocument&)>;
     struct Stamp {

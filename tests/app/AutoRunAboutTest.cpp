@@ -62,14 +62,20 @@ TEST_F(AutoRunTest, AnEntryMadeElsewhereIsCheckedAtTheFirstShowing)
     window->close();
 }
 
-TEST_F(AutoRunTest, AnEntryThatCannotBeWrittenRaisesAndTheCheckStays)
+TEST_F(AutoRunTest, AnEntryThatCannotBeWrittenIsToldAndTheCheckStays)
 {
     auto window = Start();
     // A folder in the entry's place: nobody, the superuser included, can write the entry.
     ASSERT_TRUE(QDir().mkpath(Entry() + "/in the way"));
     window->acAutoRun->setChecked(false);
-    EXPECT_THROW(window->Execute(window->acAutoRun), Exception);
+    modal.ThenAnswer(QMessageBox::Ok);
+    EXPECT_TRUE(window->Execute(window->acAutoRun));
     EXPECT_FALSE(window->acAutoRun->isChecked());
+    ASSERT_EQ(modal.questions.size(), 1u);
+    const QString told = modal.questions[0];
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Не удалось поставить программу в автозагрузку.\r\nНе удалось записать ") + Entry()))
+        << told.toStdString();
+    EXPECT_EQ(modal.icons, std::vector<QMessageBox::Icon>{QMessageBox::Warning});
     window->close();
 }
 

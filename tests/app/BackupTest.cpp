@@ -341,3 +341,28 @@ TEST_F(BackupOfferTest, AnEmptyFolderIsRefusedAndTheChosenOneAloneReceivesTheBac
     EXPECT_GT(window->LastBackup, 0);
     window->close();
 }
+
+// The backup offered at the start that found the layout damaged once copied the damaged file over
+// a good copy made before; such a file is now left out, said, and the backup offered again.
+TEST_F(BackupOfferTest, AFileTheProgramCouldNotReadNeverReplacesAGoodCopy)
+{
+    const QString layout = folders.HomeFile("SiloBins.xml");
+    WriteFile(folders.SettingsFile(), "[Общие]\nТмах=31\n[Конфигурация]\nСилкорпусов=1\n");
+    WriteFile(layout, "<silobins><silobin binname=\"Север");
+    const QString backup = BackupFolder(target.path());
+    ASSERT_TRUE(QDir().mkpath(backup));
+    WriteFile(backup + "/SiloBins.xml", "<silobins/>");
+    SaveInto(target.path());
+    modal.ThenAnswer(QMessageBox::Ok);   // the layout, told at start
+    modal.ThenAnswer(QMessageBox::Ok);   // the backup
+    auto window = Start();
+    ASSERT_EQ(modal.questions.size(), 2u);
+    EXPECT_EQ(modal.questions[1], QStringLiteral("Резервная копия конфигурации сделана не полностью.\r\n"
+                                                 "Не удалось скопировать \"%1\": программа не смогла его прочитать; "
+                                                 "прежняя копия не заменена").arg(layout));
+    EXPECT_EQ(ReadFile(backup + "/SiloBins.xml"), "<silobins/>");
+    EXPECT_EQ(ReadFile(backup + "/Tavik_zuzid.INI"), "[Общие]\nТмах=31\n[Конфигурация]\nСилкорпусов=1\n");
+    EXPECT_EQ(window->LastBackup, 0);
+    modal.ThenAnswer(QMessageBox::Yes);   // the layout, not written over at closing
+    window->close();
+}

@@ -352,17 +352,39 @@ TEST_F(BoardWindowTest, AClosingFromOutsideStopsThePassAndSavesItsReadingsAndThe
     window.reset();
 }
 
-TEST_F(BoardWindowTest, ALayoutFileThatCouldNotBeReadIsKeptAtClosing)
+// A damaged layout (cut short, as a full disk leaves it) is told at start and kept at closing;
+// the board as it stood then goes to a file of its own. Before, nothing was said.
+TEST_F(BoardWindowTest, ALayoutFileThatCouldNotBeReadIsToldAtStartAndKeptAtClosing)
 {
-    const QByteArray broken = "<silobins><silobin No=\"1\"";
+    QByteArray whole = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<silobins>\n";
+    for (int i = 0; i < 60; ++i)
+        whole += "  <silobin binname=\"Силкорпус\" rowcount=\"2\" colcount=\"3\"></silobin>\n";
+    whole += "</silobins>\n";
+    const QByteArray broken = whole.left(2000);
     QFile layout(folders.HomeFile("SiloBins.xml"));
     ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
     layout.write(broken);
     layout.close();
+    modal.ThenAnswer(QMessageBox::Ok);
     auto window = StartDemo();
     EXPECT_EQ(window->Board->GetSiloBin(0)->ColCount(), 8);   // the default table
+    ASSERT_EQ(modal.questions.size(), 1u);
+    const QString path = folders.HomeFile("SiloBins.xml");
+    EXPECT_TRUE(modal.questions[0].startsWith(QStringLiteral("Файл конфигурации силкорпусов \"%1\" не прочитан: ").arg(path)))
+        << modal.questions[0].toStdString();
+    EXPECT_TRUE(modal.questions[0].endsWith(QStringLiteral("Файл не будет перезаписан, пока конфигурация не сохранена "
+                                                           "командой «Сохранить конфигурацию...».")));
+    EXPECT_EQ(modal.icons[0], QMessageBox::Warning);
+
+    modal.ThenAnswer(QMessageBox::Yes);
     Close(window);
-    EXPECT_EQ(ReadAll(folders.HomeFile("SiloBins.xml")), broken);
+    ASSERT_EQ(modal.questions.size(), 2u);
+    EXPECT_EQ(modal.questions[1],
+              QStringLiteral("Файл конфигурации силкорпусов \"%1\" не был прочитан и поэтому не перезаписан.\r\n"
+                             "Несохранённый текст записан в файл \"%2\".\r\n\r\nЗакрыть программу?")
+                  .arg(path, folders.HomeFile("SiloBins.unsaved.xml")));
+    EXPECT_EQ(ReadAll(path), broken);
+    EXPECT_TRUE(ReadAll(folders.HomeFile("SiloBins.unsaved.xml")).startsWith("<"));
     const QString debug = QString::fromUtf8(ReadAll(folders.HomeFile("debug.log")));
     EXPECT_TRUE(debug.contains(QStringLiteral("не прочитан"))) << debug.toStdString();
 }

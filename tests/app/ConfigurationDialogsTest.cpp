@@ -433,3 +433,39 @@ TEST_F(ConfigurationDialogsTest, ChartSettingsEditACopyAndApplyItOnSave)
     ASSERT_TRUE(window->Execute(window->acGraphParam));
     EXPECT_TRUE(window->Chart->AutoScaleT());
 }
+
+// OK is refused in the dialog, with the reason, while the scale's minimum is not below its
+// maximum (equal ends leave the chart no range either); both ends 0 is the automatic scale.
+TEST_F(ConfigurationDialogsTest, ChartSettingsRefuseAMinimumNotBelowTheMaximum)
+{
+    const QString refusal = QStringLiteral("Минимум шкалы температуры должен быть меньше максимума.");
+    const struct {
+        double min, max;
+        bool accepted;
+    } cases[] = {
+        {30, 20, false}, {20.1, 20, false}, {20, 20, false}, {-5, -5, false},
+        {19.9, 20, true}, {-40, 60, true}, {-0.1, 0, true}, {0, 0, true},
+    };
+    Parameters& s = window->Settings;
+    for (const auto& c : cases) {
+        s.ScaleMinT = -1;
+        s.ScaleMaxT = 1;
+        modal.questions.clear();
+        int result = -1;
+        modal.ThenDialog([&](QDialog& shown) {
+            auto& dialog = static_cast<TfmGraphParam&>(shown);
+            dialog.AxisMaxEdit->setValue(c.max);
+            dialog.AxisMinEdit->setValue(c.min);
+            if (!c.accepted)
+                modal.ThenAnswer(QMessageBox::Ok);
+            result = TScriptedModal::Press(dialog, dialog.btnOk);
+            return result;
+        });
+        ASSERT_TRUE(window->Execute(window->acGraphParam));
+        EXPECT_EQ(result == QDialog::Accepted, c.accepted) << c.min << " .. " << c.max;
+        EXPECT_EQ(modal.questions, c.accepted ? std::vector<QString>{} : std::vector<QString>{refusal})
+            << c.min << " .. " << c.max;
+        EXPECT_EQ(s.ScaleMinT, c.accepted ? c.min : -1) << c.min << " .. " << c.max;
+        EXPECT_EQ(s.ScaleMaxT, c.accepted ? c.max : 1) << c.min << " .. " << c.max;
+    }
+}

@@ -132,6 +132,7 @@ TEST_F(LoginTest, TheUserDialogRefusesDifferentPasswords)
     EXPECT_EQ(dialog.btnOK->text(), "Изменить");
     EXPECT_EQ(dialog.btnCancel->text(), "Закрыть");
     EXPECT_EQ(dialog.chAdmin->text(), "Является администратором");
+    dialog.edUser->setText("Оператор");
     dialog.edPassword->setText("a");
     dialog.edPassword1->setText("A");
     EXPECT_EQ(TScriptedModal::Press(dialog, dialog.btnOK), QDialog::Rejected);
@@ -223,21 +224,74 @@ TEST_F(LoginTest, ANonAdministratorChangesOnlyHisOwnNameAndPassword)
 
     // Nor does he take another user's name: only the first of two users of one name is read
     // back, so an administrator listed after him would be gone at the next start.
-    modal.ThenDialog([](QDialog& d) {
+    modal.ThenDialog([this](QDialog& d) {
         auto& user = dynamic_cast<TfmUser&>(d);
         user.edUser->setText("Admin");
-        return TScriptedModal::Press(user, user.btnOK);
+        modal.ThenAnswer(QMessageBox::Ok);
+        EXPECT_EQ(TScriptedModal::Press(user, user.btnOK), QDialog::Rejected);   // the dialog stays
+        return user.result();
     });
-    modal.ThenAnswer(QMessageBox::Ok);
     window.N55->trigger();
     ASSERT_EQ(modal.questions.size(), 1u);
-    EXPECT_EQ(modal.questions[0], "Пользователь с именем \"Admin\" уже есть; изменения не сохранены.");
+    EXPECT_EQ(modal.questions[0], "Пользователь с именем \"Admin\" уже есть.");
     EXPECT_EQ(window.Users[1]->UserName, "Оператор смены");
 
     window.CurrentUser = window.Users[0].get();
     window.aList.UpdateAll();
     EXPECT_TRUE(window.N56->isEnabled());
     EXPECT_TRUE(window.N57->isEnabled());
+}
+
+// The settings file keeps users by name, its reader skipping an empty or repeated one: so
+// "Добавить..." and an administrator's "Изменить..." refuse such a name in the dialog, which stays
+// open with the reason. Names compare exactly, as the reader compares them.
+TEST_F(LoginTest, ANameThatWouldBeLostAtTheNextStartIsRefusedInTheDialog)
+{
+    const QString exists = QStringLiteral("Пользователь с именем \"%1\" уже есть.");
+    const QString empty = QStringLiteral("Имя пользователя не задано.");
+    const struct {
+        bool add;             // else the administrator renames "Оператор"
+        const char* name;
+        QString refusal;      // empty: accepted
+    } cases[] = {
+        {true, "Admin", exists.arg("Admin")},
+        {true, "Оператор", exists.arg("Оператор")},
+        {true, "", empty},
+        {true, "admin", {}},
+        {true, "Admin ", {}},
+        {false, "Admin", exists.arg("Admin")},
+        {false, "", empty},
+        {false, "Оператор", {}},   // his own name again
+        {false, "Оператор 2", {}},
+    };
+    for (const auto& c : cases) {
+        SetUsers({{"Admin", "1"}, {"Оператор", "0b"}});
+        window.CurrentUser = window.Users[0].get();
+        modal.questions.clear();
+        if (!c.add)
+            modal.ThenDialog(Login(1, ""));
+        modal.ThenDialog([&](QDialog& d) {
+            auto& user = dynamic_cast<TfmUser&>(d);
+            user.edUser->setText(QString::fromUtf8(c.name));
+            user.edPassword->setText("п");
+            user.edPassword1->setText("п");
+            if (!c.refusal.isEmpty())
+                modal.ThenAnswer(QMessageBox::Ok);
+            const int result = TScriptedModal::Press(user, user.btnOK);
+            EXPECT_EQ(result == QDialog::Accepted, c.refusal.isEmpty()) << c.name;
+            return result;
+        });
+        (c.add ? window.N56 : window.N55)->trigger();
+        EXPECT_EQ(modal.questions, c.refusal.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.refusal})
+            << c.add << " " << c.name;
+        const size_t count = c.add && c.refusal.isEmpty() ? 3 : 2;
+        ASSERT_EQ(window.Users.size(), count) << c.name;
+        const TUser& changed = *window.Users[count - 1];
+        const bool changedAsTyped = c.refusal.isEmpty();
+        EXPECT_EQ(changed.UserName == QString::fromUtf8(c.name) && changed.Password == "п", changedAsTyped)
+            << c.add << " " << c.name;
+        EXPECT_EQ(window.Users[0]->FlaggedPassword(), "1") << c.name;
+    }
 }
 
 } // namespace

@@ -7,11 +7,15 @@
 #include "app/main/FMain.h"
 #include "app/schedule/FTimerParam.h"
 #include "app/widgets/VSBPro.h"
+#include "core/Device/HardConfig.h"
+#include "core/Device/TIT.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QStatusTipEvent>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -105,6 +109,33 @@ TEST_F(MainStatusBarTest, IdleShowsTheNextScheduledPollAndWidensItsPanel)
     RunIdle();
     EXPECT_EQ(next.Text(), "Автоматический опрос отключен");
     EXPECT_EQ(next.Width(), wide);
+}
+
+// The air sensor's panel shows its value with two decimals, and nothing while it has no reading,
+// as the board and the reports show such a sensor.
+TEST_F(MainStatusBarTest, TheAirTemperatureShowsNoValueWithoutAReading)
+{
+    QFile file(folders.SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Конфигурация]\nБлоков=1\nТУРов=2\nТД в ТУР=3\nМестный блок датчика температуры воздуха=0\n"
+               "Подвеска датчика температуры воздуха=1\nДатчик температуры воздуха=2\n");
+    file.close();
+    auto window = MakeWindow();
+    window->show();
+    TTIT* air = window->HardConfig->GetAirTIT();
+    ASSERT_NE(air, nullptr);
+    const struct {
+        std::optional<double> reading;
+        const char* shown;
+    } cases[] = {{std::nullopt, ""}, {12.5, "12.50°C"}, {-3.25, "-3.25°C"}, {0, "0.00°C"}, {std::nullopt, ""}};
+    for (const auto& c : cases) {
+        air->ClearValues();
+        if (c.reading)
+            air->AddValue(true, 45000, *c.reading, window->Settings);
+        window->AppEvents1Idle();
+        EXPECT_EQ(window->sbAirTempPanels[1]->Text(), QString::fromUtf8(c.shown)) << c.shown;
+    }
+    window->close();
 }
 
 } // namespace

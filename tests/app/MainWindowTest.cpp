@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(Items(window->mnExchange), QStringList({"acFullExchg", "Обмен для одного СК", "acSelectExchg", "-",
                                              "acMB", "-", "acClearRetro"}));
     EXPECT_EQ(Items(window->mnSettings),
-        QStringList({"Управление пользователем", "acSetProp", "-", "acHardCnfg", "acControllers", "acTimePeriod",
+        QStringList({"Управление пользователем", "acSetProp", "-", "acHardCnfg", "acExecProc", "acControllers", "acTimePeriod",
             "acTimerParam", "acEdit", "acOverlay", "-", "acGraphParam", "asPrecision", "acMaxT", "acSelExportDB",
             "Отчет", "-", "Порт обмена", "acParamCom", "acShowErr", "-", "acAutoRun"}));
     EXPECT_EQ(Items(window->mnReport),

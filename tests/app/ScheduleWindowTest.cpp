@@ -311,12 +311,16 @@ TEST_F(ScheduleWindowTest, APlanThatCannotBeWrittenStaysInTheWindow)
     EXPECT_NE(window.TimerTh(), nullptr);
 }
 
-TEST_F(ScheduleWindowTest, ClosingSavesThePlanUnlessItWasNeverLoaded)
+// The main window saves the plan at closing (its destruction writes nothing, where a failure
+// would reach no one); a plan never loaded leaves the stored one alone.
+TEST_F(ScheduleWindowTest, SavingThePlanWritesNothingUntilItWasLoaded)
 {
     const QByteArray stored = "[Расписание]\n0_period=3600\n1_once=" + QByteArray::number(Dec9(7, 0, 0)) + "\n";
     WriteFile(stored);
     {
         TfmTimerParam window(Path(), &mainWindow, clock.Clock());
+        IniFile ini(Path());
+        window.SavePlan(ini);
     }
     EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"0_period", "1_once"}));
     {
@@ -326,6 +330,12 @@ TEST_F(ScheduleWindowTest, ClosingSavesThePlanUnlessItWasNeverLoaded)
         ASSERT_TRUE(WaitFor([&] { return window.vtPlan->model()->rowCount() == 1; }));
         EXPECT_EQ(mainWindow.Count, 0);
     }
+    EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"0_period", "1_once"}));
+    TfmTimerParam window(Path(), &mainWindow, clock.Clock());
+    window.LoadPlan();
+    ASSERT_TRUE(WaitFor([&] { return window.vtPlan->model()->rowCount() == 1; }));
+    IniFile ini(Path());
+    window.SavePlan(ini);
     EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"0_period"}));
 }
 

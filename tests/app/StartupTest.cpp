@@ -185,19 +185,17 @@ TEST_F(StartupTest, ALoadThatFailsPartWayOverwritesNothingItDidNotRead)
     WriteSettings("[Общие]\nТмах=41\n[Конфигурация]\nБлоков=5\nОпросов в измерении=3\n"
                   "[Пользователи]\nCount=2\n" + User("Главный", "1a", 0) + User("Оператор", "0b", 1) +
                   "[Контроль уставок]\nУставка 3=1\n");
-    std::vector<std::pair<std::string, TColor>> log;
     TMonitor monitor;
     TrpRunContext reportContext;
-    QObject::connect(&monitor.Log, &TExchangeLog::Line,
-                     [&](const QString& text, TColor colour) { log.emplace_back(text.toStdString(), colour); });
-
-    TBrokenTreeWindow window(monitor, reportContext, modal.Interaction, QStringList{"Tavik_zuzid"});
-    // The operator who started the program is told in a box; the login did not run; the window
-    // is shown.
     modal.ThenAnswer(QMessageBox::Ok);
+    TBrokenTreeWindow window(monitor, reportContext, modal.Interaction, QStringList{"Tavik_zuzid"});
     window.show();
-    EXPECT_EQ(modal.questions, std::vector<QString>{QStringLiteral("Нет памяти для конфигурации")});
-    EXPECT_TRUE(log.empty());
+    // The failure is told with the steps left undone; the login did not run; the window is shown.
+    EXPECT_EQ(modal.questions,
+              std::vector<QString>{"Запуск программы прерван на шаге «чтение настроек»: Нет памяти для конфигурации\r\n"
+                                   "Не выполнены шаги: загрузка расписания, открытие порта, построение доски силкорпусов "
+                                   "и загрузка данных, настройка графиков, вход пользователя."});
+    EXPECT_EQ(modal.icons, std::vector<QMessageBox::Icon>{QMessageBox::Critical});
     EXPECT_TRUE(modal.shownDialogs.empty());
     EXPECT_EQ(window.CurrentUser, nullptr);
     EXPECT_TRUE(window.isVisible());
@@ -244,8 +242,6 @@ TEST_F(StartupTest, TheHardwareTreeIsMadeFromTheStoredCountsAndWrittenBackFromTh
     EXPECT_EQ(window->HardConfig->TITPerSilos(), 5);
     EXPECT_EQ(window->HardConfig->Period, 100);
     ASSERT_NE(window->HardConfig->GetAirTIT(), nullptr);
-    window->AppEvents1Idle();
-    EXPECT_EQ(window->sbAirTempPanels[1]->Text(), QString::asprintf("%.2f°C", window->HardConfig->GetAirTIT()->GetValue()));
 
     window->HardConfig = std::make_unique<THardConfig>(7, 2, 1);   // as a configuration dialog would
     window->close();

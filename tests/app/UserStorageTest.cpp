@@ -106,6 +106,43 @@ TEST_F(UserStorageTest, BrokenCountsReadNoUsers)
     }
 }
 
+// Writing fewer users than the file holds leaves no key of the users who are gone, in whatever
+// spelling; keys that are not a user's stay as they were.
+TEST_F(UserStorageTest, WritingTheUsersLeavesNoKeyOfAUserWhoIsGone)
+{
+    WriteFile("[Пользователи]\nComment=kept\nCount=4\nName0=a\nPsw0=b\nName1=c\nPsw1=d\nName2=e\nPsw2=f\n"
+              "name3=g\nPSW3=h\nNames=kept\nName=kept\nPsw1x=kept\nName01=i\nName99999999999999999999=j\n"
+              "[Другое]\nName5=kept\n");
+    TUserList users;
+    users.push_back(std::make_unique<TUser>(QStringLiteral("Главный"), QStringLiteral("1пароль")));
+    {
+        IniFile ini(Path());
+        WriteUsers(ini, users);
+    }
+    IniFile back(Path());
+    const struct {
+        const char* section;
+        const char* key;
+        bool present;
+    } keys[] = {
+        {"Пользователи", "Count", true}, {"Пользователи", "Name0", true}, {"Пользователи", "Psw0", true},
+        {"Пользователи", "Name1", false}, {"Пользователи", "Psw1", false}, {"Пользователи", "Name2", false},
+        {"Пользователи", "Psw2", false}, {"Пользователи", "Name3", false}, {"Пользователи", "Psw3", false},
+        {"Пользователи", "Name01", false}, {"Пользователи", "Name99999999999999999999", false},
+        {"Пользователи", "Comment", true}, {"Пользователи", "Names", true}, {"Пользователи", "Name", true},
+        {"Пользователи", "Psw1x", true}, {"Другое", "Name5", true},
+    };
+    for (const auto& k : keys)
+        EXPECT_EQ(back.ValueExists(k.section, k.key), k.present) << k.section << " / " << k.key;
+    EXPECT_EQ(back.ReadString(kUsersSection, "Comment", ""), "kept");
+
+    // Raising the count by hand brings nobody back.
+    back.WriteInteger(kUsersSection, "Count", 4);
+    const TUserList read = ReadUsers(IniFile(Path()));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->UserName, "Главный");
+}
+
 TEST(UserFallback, AdminIsAddedOnlyWhenNoUserIsAnAdministrator)
 {
     TUserList none;

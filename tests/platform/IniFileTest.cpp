@@ -217,6 +217,39 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverOverwritten)
     EXPECT_THROW(nowhere.WriteInteger("S", "k", 1), EIniFileError);
 }
 
+// A file that cannot be read says why, so that the program can tell it at start; a write that
+// fails leaves the whole text it would have written, to be kept elsewhere.
+TEST_F(IniFileTest, WhyAFileWasNotReadAndWhatAFailedWriteWouldHaveWritten)
+{
+    IniFile missing(path);
+    EXPECT_EQ(missing.ReadError(), "");
+    EXPECT_EQ(missing.PendingText(), "");
+    missing.WriteInteger("Общие", "Тмах", 31);
+    EXPECT_EQ(missing.ReadError(), "");
+    EXPECT_EQ(missing.PendingText(), "");   // written: nothing waits
+
+    fs::remove(path);
+    fs::create_directory(path);
+    IniFile unreadable(path);
+    EXPECT_NE(unreadable.ReadError(), "");
+    unreadable.BeginUpdate();
+    unreadable.WriteInteger("Общие", "Тмах", 32);
+    unreadable.WriteString("Расписание", "0_period", "3600");
+    EXPECT_THROW(unreadable.EndUpdate(), EIniFileError);
+    EXPECT_EQ(unreadable.PendingText(), "[Общие]\nТмах=32\n\n[Расписание]\n0_period=3600\n");
+    EXPECT_TRUE(fs::is_directory(path));
+
+    // A file read whole whose replacement fails: its own lines with the change.
+    fs::remove(path);
+    Put("; kept\n[Общие]\nКЗ=КЗ\n");
+    IniFile readable(path);
+    readable.ReadString("Общие", "КЗ", "");
+    fs::rename(path, path + ".moved");
+    fs::create_directory(path);
+    EXPECT_THROW(readable.WriteInteger("Общие", "Тмах", 33), EIniFileError);
+    EXPECT_EQ(readable.PendingText(), "[Общие]\nТмах=33\n");   // the file now there is unreadable
+}
+
 TEST_F(IniFileTest, ALinkedFileIsWrittenInPlaceWithItsPermissions)
 {
     const fs::path real = folder / "real.ini";
