@@ -1,13 +1,19 @@
 #include "app/files/DataFileActions.h"
 
+#include "app/files/RescuedReadings.h"
 #include "app/main/ModalRunner.h"
 #include "app/widgets/FileDialog.h"
 #include "app/widgets/VSBPro.h"
+#include "base/Exception.h"
 #include "core/DataFile/DataFile.h"
 #include "core/Device/Silos.h"
 #include "core/Monitor.h"
+#include "platform/posix/ProgramFolder.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -16,6 +22,13 @@ namespace {
 bool SamePath(const QString& a, const QString& b)
 {
     return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+// Where readings that the data file could not take are written: the program's folder, else the
+// user's home folder.
+QStringList RescueFolders()
+{
+    return {QString::fromStdString(ProgramFolder()), QDir::homePath()};
 }
 
 } // namespace
@@ -50,10 +63,9 @@ bool TDataFileActions::MayOverwrite(const QString& path, bool interactive)
     if (!SamePath(path, partlyRead_))
         return true;
     if (!interactive) {
-        Log.Post(QStringLiteral("Файл данных \"%1\" был прочитан не полностью и не перезаписан: "
-                                       "сохраните показания командой «Сохранить данные»")
-                            .arg(path),
-            kLogError);
+        window_.TellUnsaved(QStringLiteral("Файл данных \"%1\" был прочитан не полностью и не перезаписан: "
+                                           "сохраните показания командой «Сохранить данные»")
+                                .arg(path));
         return false;
     }
     return AskUser(window_.Parent, QMessageBox::Warning,
@@ -65,23 +77,137 @@ bool TDataFileActions::MayOverwrite(const QString& path, bool interactive)
         == QMessageBox::Yes;
 }
 
+bool TDataFileActions::Write(const QString& path, QString& why)
+{
+    try {
+        ::SaveDataFile(*HardConfig, path);
+        return true;
+    } catch (const std::exception& e) {
+        why = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+// What follows a written file: the readings count as saved when it is the main data file (or
+// there is none), and the automatic export runs.
+void TDataFileActions::Saved(const QString& path)
+{
+    if (SamePath(path, partlyRead_))
+        partlyRead_.clear();
+    const bool mainFile = Settings.DataFile.isEmpty() || SamePath(path, Settings.DataFile);
+    if (mainFile) {
+        *window_.Modified = false;
+        ForgetRescued();
+    } else if (*window_.Modified) {
+        Log.Post(QStringLiteral("Показания сохранены в \"%1\"; файл данных \"%2\" ещё не содержит их")
+                            .arg(path, Settings.DataFile),
+            kLogSent);
+    }
+    if (Settings.DBAutoExport)
+        window_.ExportAfterSave();
+}
+
 bool TDataFileActions::SaveDataFile(const QString& path, bool interactive)
 {
     if (!HardConfig || !MayOverwrite(path, interactive))
         return false;
-    ::SaveDataFile(*HardConfig, path);
-    if (SamePath(path, partlyRead_))
-        partlyRead_.clear();
-    const bool mainFile = Settings.DataFile.isEmpty() || SamePath(path, Settings.DataFile);
-    if (mainFile)
-        *window_.Modified = false;
-    else if (*window_.Modified)
-        Log.Post(QStringLiteral("Показания сохранены в \"%1\"; файл данных \"%2\" ещё не содержит их")
-                            .arg(path, Settings.DataFile),
-            kLogSent);
-    if (Settings.DBAutoExport)
-        window_.ExportAfterSave();
+    QString why;
+    if (!Write(path, why))
+        throw Exception(why.toStdString());
+    Saved(path);
     return true;
+}
+
+void TDataFileActions::SaveAfterPass()
+{
+    if (!HardConfig)
+        return;
+    if (Settings.DataFile.isEmpty()) {
+        window_.TellUnsaved(QStringLiteral("Показания опроса есть только в памяти: файл данных не задан. "
+                                           "Сохраните их командой «Сохранить  данные как...»"));
+        return;
+    }
+    if (!MayOverwrite(Settings.DataFile, false))
+        return;
+    QString why;
+    if (!Write(Settings.DataFile, why)) {
+        window_.TellUnsaved(QStringLiteral("Показания опроса не сохранены: %1").arg(why));
+        return;
+    }
+    Saved(Settings.DataFile);
+}
+
+bool TDataFileActions::SaveForOperator(const QString& path)
+{
+    if (!HardConfig || !MayOverwrite(path, true))
+        return false;
+    QString why;
+    if (!Write(path, why)) {
+        AskUser(window_.Parent, QMessageBox::Warning, QStringLiteral("Показания не сохранены: %1").arg(why));
+        return false;
+    }
+    Saved(path);
+    return true;
+}
+
+void TDataFileActions::SaveAtEnding()
+{
+    if (!*window_.Modified || !HardConfig)
+        return;
+    QString why;
+    if (Settings.DataFile.isEmpty())
+        why = QStringLiteral("файл данных не задан");
+    else if (SamePath(Settings.DataFile, partlyRead_))
+        why = QStringLiteral("файл данных \"%1\" был прочитан не полностью").arg(Settings.DataFile);
+    else if (Write(Settings.DataFile, why)) {
+        Saved(Settings.DataFile);
+        return;
+    }
+    window_.TellUnsaved(QStringLiteral("Результаты измерений не сохранены: %1").arg(why));
+    try {
+        WriteRescueFile();
+    } catch (const std::exception& e) {
+        window_.TellUnsaved(QStringLiteral("Результаты измерений потеряны: отдельный файл для них не записан: %1")
+                                .arg(QString::fromUtf8(e.what())));
+    }
+}
+
+QString TDataFileActions::WriteRescueFile()
+{
+    if (!HardConfig)
+        throw Exception("Нет конфигурации оборудования");
+    const QString path = ::WriteRescueFile(*HardConfig, RescueFolders(), QDateTime::currentDateTime());
+    window_.TellUnsaved(QStringLiteral("Результаты измерений записаны в отдельный файл \"%1\"").arg(path));
+    return path;
+}
+
+void TDataFileActions::OfferRescuedReadings()
+{
+    const QStringList files = RescueFiles(RescueFolders());
+    if (files.isEmpty() || !HardConfig)
+        return;
+    const QString question =
+        QStringLiteral("При прошлом завершении программы показания не удалось сохранить в файл данных; "
+                       "они записаны в отдельные файлы:\r\n%1\r\n\r\n"
+                       "Загрузить их сейчас? Они будут сохранены в файл данных при следующем сохранении, "
+                       "а эти файлы удалены. «Нет» оставит файлы до следующего запуска.")
+            .arg(files.join(QStringLiteral("\r\n")));
+    if (AskUser(window_.Parent, QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // A file read only in part is kept: it still holds what was not read.
+    for (const QString& file : files)
+        if (MergeRescueFile(*HardConfig, file, Settings.AveragePeriod, Log.Sink()))
+            rescued_ << file;
+    *window_.Modified = true;
+    window_.RebuildHistory();
+}
+
+void TDataFileActions::ForgetRescued()
+{
+    for (const QString& file : std::as_const(rescued_))
+        if (!QFile::remove(file))
+            Log.Post(QStringLiteral("Файл \"%1\" не удалён; его показания уже в файле данных").arg(file), kLogError);
+    rescued_.clear();
 }
 
 void TDataFileActions::acOpenDATExecute()
@@ -95,14 +221,14 @@ void TDataFileActions::acOpenDATExecute()
 
 void TDataFileActions::acSaveDATExecute()
 {
-    SaveDataFile(Settings.DataFile, true);
+    SaveForOperator(Settings.DataFile);
 }
 
 void TDataFileActions::acSaveAsDATExecute()
 {
     const QString path = AskDataFile(window_.Parent, true);
     if (!path.isEmpty())
-        SaveDataFile(path, true);
+        SaveForOperator(path);
 }
 
 // No question is asked: the data file changes only when it is saved next.

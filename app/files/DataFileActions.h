@@ -4,13 +4,17 @@
 // menu and at closing; "Открыть данные...", "Сохранить данные", "Сохранить  данные как..." and
 // "Очистить архив".
 //
-// Two faults of plain saving are kept out:
+// Faults of plain saving kept out:
 // - A data file that could be read only in part still holds readings that were not read. It is
 //   written over only with the operator's word ("Сохранить данные" asks); the save after a pass
 //   leaves it alone and says so in red, so that no reading is lost without a question.
 // - "Сохранить  данные как..." to another file does not make the main data file up to date: the
 //   readings stay marked unsaved (closing still offers to save them there), and a line says so.
+// - A save that fails is told: to the operator in a message box when he asked for it, in the
+//   error list (always shown, the taskbar marked) when it ran by itself. Readings that cannot
+//   reach the data file when the program ends go to a rescue file (RescuedReadings.h).
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -32,6 +36,9 @@ struct TDataFileWindow {
     std::function<void()> RebuildHistory;      // the poll history after the readings changed
     std::function<void()> ExportAfterSave;     // the database export after a save
     std::function<std::vector<TSilos*>()> Suspensions;   // the board's suspensions
+    // A line of the error list shown whatever its switch, the taskbar marked as an error: the
+    // readings are not where the operator expects them, and he may not be watching.
+    std::function<void(const QString&)> TellUnsaved;
 };
 
 class TDataFileActions {
@@ -47,6 +54,20 @@ public:
     // operator asked for it, so a partly read file may be written over once the operator agrees;
     // otherwise such a file is left alone and false returned.
     bool SaveDataFile(const QString& path, bool interactive);
+    // The save after a pass, to the data file. A failure, a partly read file left alone, or no
+    // data file at all is told through TellUnsaved.
+    void SaveAfterPass();
+    // The operator's save: a failure is told in a message box. True when the file was written.
+    bool SaveForOperator(const QString& path);
+    // The program ends with nobody to ask: unsaved readings go to the data file, or, when it
+    // cannot take them, to a rescue file; both told through TellUnsaved.
+    void SaveAtEnding();
+    // Writes the readings to a rescue file in the program's folder (else the home folder) and
+    // tells where; raises Exception when no folder takes it.
+    QString WriteRescueFile();
+    // At start: offers to take back the readings of earlier endings that went to rescue files.
+    // Taken, they are unsaved readings, and their files go once the data file holds them.
+    void OfferRescuedReadings();
 
     void acOpenDATExecute();
     void acSaveDATExecute();
@@ -58,12 +79,16 @@ public:
 
 private:
     bool MayOverwrite(const QString& path, bool interactive);
+    bool Write(const QString& path, QString& why);
+    void Saved(const QString& path);
+    void ForgetRescued();
 
     const TDataFileWindow window_;
     Parameters& Settings;
     std::unique_ptr<THardConfig>& HardConfig;
     TExchangeLog& Log;
     QString partlyRead_;
+    QStringList rescued_;   // rescue files taken back, not yet in the data file
 };
 
 // The data file's dialogs: "Файлы данных" (*.dxml), then every file.

@@ -55,7 +55,8 @@ void TfmMain::InstallBoard()
     Exchange->ExchangeFinished = [this] { ExchangeFinished(); };
     DataFileActions = std::make_unique<TDataFileActions>(
         Monitor, TDataFileWindow{this, sBarPanels[3], &Modified, [this] { Detail->RebuildHistory(); },
-                                 [this] { DatabaseActions->ExportAfterSave(); }, [this] { return Board->Suspensions(); }});
+                                 [this] { DatabaseActions->ExportAfterSave(); }, [this] { return Board->Suspensions(); },
+                                 [this](const QString& text) { TellUnsavedReadings(text); }});
     DatabaseActions = std::make_unique<TDatabaseActions>(
         Monitor, TDatabaseWindow{this, &Modified, FormStorage1.get(), [this] { return Board->Suspensions(); }});
     MessageLog = std::make_unique<TMessageLog>(*lbMsg, *lbErr);
@@ -65,7 +66,10 @@ void TfmMain::InstallBoard()
     aList.SetWork(acOpenCnf, [this] { acOpenCnfExecute(); });
     aList.SetWork(acSaveCnf, [this] { acSaveCnfExecute(); });
     aList.SetWork(acEdit, [this] { Board->SetEditMode(acEdit->isChecked()); });
-    aList.SetWork(acOpenDAT, [this] { DataFileActions->acOpenDATExecute(); });
+    aList.SetWork(acOpenDAT, [this] {
+        if (ReadingsMayGo(QStringLiteral("Данные не открыты")))
+            DataFileActions->acOpenDATExecute();
+    });
     aList.SetWork(acSaveDAT, [this] { DataFileActions->acSaveDATExecute(); });
     aList.SetWork(acSaveAsDAT, [this] { DataFileActions->acSaveAsDATExecute(); });
     aList.SetWork(acClearRetro, [this] { DataFileActions->acClearRetroExecute(); });
@@ -89,8 +93,7 @@ void TfmMain::ExchangeFinished()
     Detail->RebuildHistory();   // the pass's poll is the newest: it is chosen and shown
     RepaintBoard();
     Execute(acMainView);
-    if (!Settings.DataFile.isEmpty())
-        SaveDataFile(Settings.DataFile);
+    DataFileActions->SaveAfterPass();
 }
 
 void TfmMain::ClearBoard()

@@ -7,6 +7,7 @@
 #include "app/exchange/MessageLog.h"
 #include "app/main/UnhandledException.h"
 #include "core/Monitor.h"
+#include "platform/qt/TaskbarList.h"
 
 #include <QAction>
 
@@ -35,4 +36,10 @@ void TfmMain::WMExchangeLog(const QString& text, TColor colour, bool lineFailed)
 void TfmMain::TellLineFailure(const std::string& text)
 {
     WMExchangeLog(QString::fromStdString(CutUtf8(text, kExchangeLogMaxChars)), kLogError, true);
+}
+
+void TfmMain::TellUnsavedReadings(const QString& text)
+{
+    TellLineFailure(text.toStdString());
+    Taskbar->SetOverlayState(kOverlayError);
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr uint8_t kOverlayError = 2;
-
 // WM_SCHEDULED_EXCHANGE reaches the window's handler.
 class TScheduledExchange : public QObject {
 public:

@@ -2,6 +2,7 @@
 #include "app/main/FMain.h"
 
 #include "app/exchange/PortControl.h"
+#include "app/files/DataFileActions.h"
 #include "app/files/FBackup.h"
 #include "app/settings/AutoRun.h"
 #include "core/Parameters.h"
@@ -70,6 +71,8 @@ void TfmMain::FormShow()
 {
     acAutoRun->setChecked(AutoRunEnabled());
     Tag = 0;
+    // Before the backup, which would copy a data file without them.
+    DataFileActions->OfferRescuedReadings();
     OfferBackup(this, {QString::fromStdString(FormStorage1->FileName()), Settings.SiloBinsFile, Settings.DataFile},
                 LastBackup);
     PortControl->BuildPortMenu();

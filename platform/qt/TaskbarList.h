@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <memory>
 
+// The overlay level of an error.
+inline constexpr uint8_t kOverlayError = 2;
+
 class TTaskbarList {
 public:
     explicit TTaskbarList(std::unique_ptr<TaskbarButton> button = nullptr);
