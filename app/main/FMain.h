@@ -112,7 +112,8 @@ public:
     bool IsClosing() const { return FClosing; }
     // Closes the window as asked from outside (the system ends the session): without any
     // question, a pass under way stopped and ended first, unsaved readings saved to the data
-    // file (to a rescue file when it cannot take them), every setting written. True when the window closed (false for a repeated request).
+    // file (to a rescue file when it cannot take them), every setting written. True when the
+    // window closed (false for a repeated request).
     bool CloseFromOutside();
 
 protected:
