@@ -195,11 +195,20 @@ void TDataFileActions::OfferRescuedReadings()
     if (AskUser(window_.Parent, QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     // A file read only in part is kept: it still holds what was not read.
-    for (const QString& file : files)
-        if (MergeRescueFile(*HardConfig, file, Settings.AveragePeriod, Log.Sink()))
+    QStringList partial;
+    for (const QString& file : files) {
+        const QString error = MergeRescueFile(*HardConfig, file, Settings.AveragePeriod, Log.Sink());
+        if (error.isEmpty())
             rescued_ << file;
+        else
+            partial << QStringLiteral("%1: %2").arg(file, error);
+    }
     *window_.Modified = true;
     window_.RebuildHistory();
+    if (!partial.isEmpty())
+        AskUser(window_.Parent, QMessageBox::Warning,
+                QStringLiteral("Файлы прочитаны не полностью и оставлены; прочитанные показания загружены:\r\n%1")
+                    .arg(partial.join(QStringLiteral("\r\n"))));
 }
 
 void TDataFileActions::ForgetRescued()

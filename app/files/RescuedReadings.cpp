@@ -70,10 +70,10 @@ QStringList RescueFiles(const QStringList& folders)
     return all;
 }
 
-bool MergeRescueFile(const THardConfig& config, const QString& path, int averagePeriod, const ExchangeLogSink& log)
+QString MergeRescueFile(const THardConfig& config, const QString& path, int averagePeriod, const ExchangeLogSink& log)
 {
     const THardConfig rescued(config.MBCount(), config.SilosPerMB(), config.TITPerSilos());
-    const bool whole = !LoadDataFile(rescued, path, 0, log).IsPartial();
+    const QString error = LoadDataFile(rescued, path, 0, log).error;
     for (int b = 0; b < config.MBCount(); ++b)
         for (int s = 0; s < config.SilosPerMB(); ++s) {
             TSilos* own = config.GetMB(b)->GetSilos(s);
@@ -90,5 +90,5 @@ bool MergeRescueFile(const THardConfig& config, const QString& path, int average
                     tit.AssignPoints(std::move(points), averagePeriod);
             }
         }
-    return whole;
+    return error;
 }

@@ -23,5 +23,5 @@ QStringList RescueFiles(const QStringList& folders);
 
 // Adds a rescue file's readings to the tree: a point at a time the sensor has no point for is
 // added, the sensor's own points all stay (readings taken since the file was written are newer
-// than it). False when the file could be read only in part (what was read is added).
-bool MergeRescueFile(const THardConfig& config, const QString& path, int averagePeriod, const ExchangeLogSink& log);
+// than it). Why the file could be read only in part (what was read is added); empty when whole.
+QString MergeRescueFile(const THardConfig& config, const QString& path, int averagePeriod, const ExchangeLogSink& log);

@@ -522,14 +522,21 @@ TEST_F(DataFileActionsTest, TheNextStartOffersTheRescuedReadingsBack)
                          "<point time=\"01.03.2024 10:00:00\" value=\"12.5\"/></tit></device></devices>");
         WriteText(partial, kPartlyReadable);
         modal.ThenAnswer(answer);
+        if (answer == QMessageBox::Yes)
+            modal.ThenAnswer(QMessageBox::Ok);
         TfmMain& main = StartFresh();
-        ASSERT_EQ(modal.questions.size(), 1u);
+        ASSERT_EQ(modal.questions.size(), answer == QMessageBox::Yes ? 2u : 1u);
         EXPECT_EQ(modal.questions[0],
                   QStringLiteral("При прошлом завершении программы показания не удалось сохранить в файл данных; "
                                  "они записаны в отдельные файлы:\r\n%1\r\n%2\r\n\r\n"
                                  "Загрузить их сейчас? Они будут сохранены в файл данных при следующем сохранении, "
                                  "а эти файлы удалены. «Нет» оставит файлы до следующего запуска.")
                       .arg(whole, partial));
+        if (answer == QMessageBox::Yes) {
+            EXPECT_TRUE(modal.questions[1].startsWith(
+                QStringLiteral("Файлы прочитаны не полностью и оставлены; прочитанные показания загружены:\r\n%1: ").arg(partial)))
+                << modal.questions[1].toStdString();
+        }
         modal.questions.clear();
         const bool yes = answer == QMessageBox::Yes;
         EXPECT_EQ(main.Modified, yes);
