@@ -1,15 +1,21 @@
 #include "app/files/DataFileActions.h"
 
+#include "app/files/RescuedReadings.h"
 #include "app/main/ModalRunner.h"
 #include "app/main/UnhandledException.h"
 #include "app/widgets/FileDialog.h"
 #include "app/widgets/VSBPro.h"
+#include "base/Exception.h"
 #include "core/DataFile/DataFile.h"
 #include "core/Device/Silos.h"
 #include "core/Monitor.h"
+#include "platform/posix/ProgramFolder.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -18,6 +24,13 @@ namespace {
 bool SamePath(const QString& a, const QString& b)
 {
     return !a.isEmpty() && !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+// Where readings that the data file could not take are written: the program's folder, else the
+// user's home folder.
+QStringList RescueFolders()
+{
+    return {QString::fromStdString(ProgramFolder()), QDir::homePath()};
 }
 
 } // namespace
@@ -54,10 +67,9 @@ bool TDataFileActions::MayOverwrite(const QString& path, bool interactive)
     if (!SamePath(path, partlyRead_))
         return true;
     if (!interactive) {
-        Log.Post(QStringLiteral("Файл данных \"%1\" был прочитан не полностью и не перезаписан: "
-                                       "сохраните показания командой «Сохранить данные»")
-                            .arg(path),
-            kLogError);
+        window_.TellUnsaved(QStringLiteral("Файл данных \"%1\" был прочитан не полностью и не перезаписан: "
+                                           "сохраните показания командой «Сохранить данные»")
+                                .arg(path));
         return false;
     }
     return AskUser(window_.Parent, QMessageBox::Warning,
@@ -69,14 +81,40 @@ bool TDataFileActions::MayOverwrite(const QString& path, bool interactive)
         == QMessageBox::Yes;
 }
 
+bool TDataFileActions::Write(const QString& path, QString& why)
+{
+    WaitForSave();
+    try {
+        ::SaveDataFile(*HardConfig, path);
+        return true;
+    } catch (const std::exception& e) {
+        why = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
 bool TDataFileActions::SaveDataFile(const QString& path, bool interactive)
 {
     WaitForSave();
     if (!HardConfig || !MayOverwrite(path, interactive))
         return false;
-    ::SaveDataFile(*HardConfig, path);
+    QString why;
+    if (!Write(path, why))
+        throw Exception(why.toStdString());
     Saved(path, true);
     return true;
+}
+
+void TDataFileActions::SaveAfterPass()
+{
+    if (!HardConfig)
+        return;
+    if (Settings.DataFile.isEmpty()) {
+        window_.TellUnsaved(QStringLiteral("Показания опроса есть только в памяти: файл данных не задан. "
+                                           "Сохраните их командой «Сохранить  данные как...»"));
+        return;
+    }
+    StartSave(Settings.DataFile);
 }
 
 void TDataFileActions::StartSave(const QString& path)
@@ -111,22 +149,25 @@ void TDataFileActions::WaitForSave()
 void TDataFileActions::SaveEnded()
 {
     if (saver_.Running())
-        RunGuarded(window_.Parent, [this] { TakeSave(); });
+        RunUnattended(window_.Parent, [this] { TakeSave(); });
 }
 
-// A failed save after a pass is told here.
+// The save after a pass ran by itself: its failure goes to the error list.
 void TDataFileActions::TakeSave()
 {
     const TDataFileSaver::TResult result = saver_.Finish();
     if (result.error) {
         *window_.Modified = true;
-        std::rethrow_exception(result.error);
+        window_.TellUnsaved(QStringLiteral("Показания опроса не сохранены: %1")
+                                .arg(QString::fromStdString(ExceptionMessage(result.error))));
+        return;
     }
     // The readings were marked saved at its start: a change made since stays unsaved.
     Saved(result.path, false);
 }
 
-// What follows a save that wrote the whole file.
+// What follows a save that wrote the whole file: the readings count as saved when it is the
+// main data file (or there is none) and markSaved, and the automatic export runs.
 void TDataFileActions::Saved(const QString& path, bool markSaved)
 {
     if (SamePath(path, partlyRead_))
@@ -135,6 +176,7 @@ void TDataFileActions::Saved(const QString& path, bool markSaved)
     if (mainFile) {
         if (markSaved)
             *window_.Modified = false;
+        ForgetRescued();
     } else if (*window_.Modified) {
         Log.Post(QStringLiteral("Показания сохранены в \"%1\"; файл данных \"%2\" ещё не содержит их")
                             .arg(path, Settings.DataFile),
@@ -142,6 +184,90 @@ void TDataFileActions::Saved(const QString& path, bool markSaved)
     }
     if (Settings.DBAutoExport)
         window_.ExportAfterSave();
+}
+
+bool TDataFileActions::SaveForOperator(const QString& path)
+{
+    if (!HardConfig || !MayOverwrite(path, true))
+        return false;
+    QString why;
+    if (!Write(path, why)) {
+        AskUser(window_.Parent, QMessageBox::Warning, QStringLiteral("Показания не сохранены: %1").arg(why));
+        return false;
+    }
+    Saved(path, true);
+    return true;
+}
+
+void TDataFileActions::SaveAtEnding()
+{
+    WaitForSave();
+    if (!*window_.Modified || !HardConfig)
+        return;
+    QString why;
+    if (Settings.DataFile.isEmpty())
+        why = QStringLiteral("файл данных не задан");
+    else if (SamePath(Settings.DataFile, partlyRead_))
+        why = QStringLiteral("файл данных \"%1\" был прочитан не полностью").arg(Settings.DataFile);
+    else if (Write(Settings.DataFile, why)) {
+        Saved(Settings.DataFile, true);
+        return;
+    }
+    window_.TellUnsaved(QStringLiteral("Результаты измерений не сохранены: %1").arg(why));
+    try {
+        WriteRescueFile();
+    } catch (const std::exception& e) {
+        window_.TellUnsaved(QStringLiteral("Результаты измерений потеряны: отдельный файл для них не записан: %1")
+                                .arg(QString::fromUtf8(e.what())));
+    }
+}
+
+QString TDataFileActions::WriteRescueFile()
+{
+    WaitForSave();
+    if (!HardConfig)
+        throw Exception("Нет конфигурации оборудования");
+    const QString path = ::WriteRescueFile(*HardConfig, RescueFolders(), QDateTime::currentDateTime());
+    window_.TellUnsaved(QStringLiteral("Результаты измерений записаны в отдельный файл \"%1\"").arg(path));
+    return path;
+}
+
+void TDataFileActions::OfferRescuedReadings()
+{
+    const QStringList files = RescueFiles(RescueFolders());
+    if (files.isEmpty() || !HardConfig)
+        return;
+    const QString question =
+        QStringLiteral("При прошлом завершении программы показания не удалось сохранить в файл данных; "
+                       "они записаны в отдельные файлы:\r\n%1\r\n\r\n"
+                       "Загрузить их сейчас? Они будут сохранены в файл данных при следующем сохранении, "
+                       "а эти файлы удалены. «Нет» оставит файлы до следующего запуска.")
+            .arg(files.join(QStringLiteral("\r\n")));
+    if (AskUser(window_.Parent, QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // A file read only in part is kept: it still holds what was not read.
+    QStringList partial;
+    for (const QString& file : files) {
+        const QString error = MergeRescueFile(*HardConfig, file, Settings.AveragePeriod, Log.Sink());
+        if (error.isEmpty())
+            rescued_ << file;
+        else
+            partial << QStringLiteral("%1: %2").arg(file, error);
+    }
+    *window_.Modified = true;
+    window_.RebuildHistory();
+    if (!partial.isEmpty())
+        AskUser(window_.Parent, QMessageBox::Warning,
+                QStringLiteral("Файлы прочитаны не полностью и оставлены; прочитанные показания загружены:\r\n%1")
+                    .arg(partial.join(QStringLiteral("\r\n"))));
+}
+
+void TDataFileActions::ForgetRescued()
+{
+    for (const QString& file : std::as_const(rescued_))
+        if (!QFile::remove(file))
+            Log.Post(QStringLiteral("Файл \"%1\" не удалён; его показания уже в файле данных").arg(file), kLogError);
+    rescued_.clear();
 }
 
 void TDataFileActions::acOpenDATExecute()
@@ -155,14 +281,14 @@ void TDataFileActions::acOpenDATExecute()
 
 void TDataFileActions::acSaveDATExecute()
 {
-    SaveDataFile(Settings.DataFile, true);
+    SaveForOperator(Settings.DataFile);
 }
 
 void TDataFileActions::acSaveAsDATExecute()
 {
     const QString path = AskDataFile(window_.Parent, true);
     if (!path.isEmpty())
-        SaveDataFile(path, true);
+        SaveForOperator(path);
 }
 
 // No question is asked: the data file changes only when it is saved next.

@@ -112,7 +112,8 @@ public:
     bool IsClosing() const { return FClosing; }
     // Closes the window as asked from outside (the system ends the session): without any
     // question, a pass under way stopped and ended first, unsaved readings saved to the data
-    // file, every setting written. True when the window closed (false for a repeated request).
+    // file (to a rescue file when it cannot take them), every setting written. True when the
+    // window closed (false for a repeated request).
     bool CloseFromOutside();
 
 protected:
@@ -145,6 +146,8 @@ private:
     void TellFailure(const QString& text, TFailureChannel channel);
     // FMainSchedule.cpp: a scheduled poll not made, as a failed line that marks the taskbar.
     void TellScheduledPollFailure(const std::string& text);
+    // A failure of what runs by itself, told now: a failed line that marks the taskbar.
+    void TellUnattendedFailure(const QString& text);
 
     // FMainActionRules.cpp: what each action does and when it is enabled.
     void InstallActions();
@@ -164,6 +167,13 @@ private:
     // FMainClosing.cpp
     bool FormCloseQuery();
     void CloseWithoutQuestions();
+    // Before the readings in memory are dropped or replaced: unsaved ones are saved, without a
+    // question with "autosave", else on the operator's Yes (No lets them go). False when they
+    // were to be saved and are not (the save failed and was told, was declined or got no file).
+    bool SaveBeforeDropping();
+    // The same, and when they stay unsaved the operator is told that what he asked for, named
+    // by refused, is not done.
+    bool ReadingsMayGo(const QString& refused);
     void SaveUnsavedReadings();
     void CloseFromLogin();
 

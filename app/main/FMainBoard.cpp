@@ -64,7 +64,8 @@ void TfmMain::InstallBoard()
     };
     DataFileActions = std::make_unique<TDataFileActions>(
         Monitor, TDataFileWindow{this, sBarPanels[3], &Modified, readingsChanged,
-                                 [this] { DatabaseActions->ExportAfterSave(); }, [this] { return Board->Suspensions(); }});
+                                 [this] { DatabaseActions->ExportAfterSave(); }, [this] { return Board->Suspensions(); },
+                                 [this](const QString& text) { TellUnattendedFailure(text); }});
     DatabaseActions = std::make_unique<TDatabaseActions>(
         Monitor, TDatabaseWindow{this, &Modified, FormStorage1.get(), [this] { return Board->Suspensions(); },
                                  readingsChanged, [this](const QString& text) { TellLineFailure(text.toStdString()); }});
@@ -75,7 +76,10 @@ void TfmMain::InstallBoard()
     aList.SetWork(acOpenCnf, [this] { acOpenCnfExecute(); });
     aList.SetWork(acSaveCnf, [this] { acSaveCnfExecute(); });
     aList.SetWork(acEdit, [this] { Board->SetEditMode(acEdit->isChecked()); });
-    aList.SetWork(acOpenDAT, [this] { DataFileActions->acOpenDATExecute(); });
+    aList.SetWork(acOpenDAT, [this] {
+        if (ReadingsMayGo(QStringLiteral("Данные не открыты")))
+            DataFileActions->acOpenDATExecute();
+    });
     aList.SetWork(acSaveDAT, [this] { DataFileActions->acSaveDATExecute(); });
     aList.SetWork(acSaveAsDAT, [this] { DataFileActions->acSaveAsDATExecute(); });
     aList.SetWork(acClearRetro, [this] { DataFileActions->acClearRetroExecute(); });
@@ -112,8 +116,7 @@ void TfmMain::ExchangeFinished()
     Detail->RebuildHistory();   // the pass's poll is the newest: it is chosen and shown
     RepaintBoard();
     Execute(acMainView);
-    if (!Settings.DataFile.isEmpty())
-        DataFileActions->StartSave(Settings.DataFile);
+    DataFileActions->SaveAfterPass();
 }
 
 // The layout is written before the frames go, a failure told with where its text was kept.

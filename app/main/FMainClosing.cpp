@@ -1,6 +1,8 @@
 // Closing the main window: refused while a pass runs; unsaved readings are saved or offered
-// for saving; then every setting is written. Closing asked from outside (the session ends) asks
-// nothing: a pass under way is stopped and unsaved readings go to the data file.
+// for saving, and when they are to be saved and are not, the window stays open unless the
+// operator has them written to a rescue file; then every setting is written. Closing asked from
+// outside (the session ends) asks nothing: a pass under way is stopped and unsaved readings go
+// to the data file, or to a rescue file when it cannot take them.
 #include "app/main/FMain.h"
 
 #include "app/exchange/ExchangeControl.h"
@@ -24,8 +26,7 @@ bool TfmMain::CloseFromOutside()
 bool TfmMain::FormCloseQuery()
 {
     if (FClosingFromOutside) {
-        // Whatever fails on the way (a data file that cannot be written) is logged; the program
-        // still ends, as the system asked.
+        // Whatever fails on the way is logged; the program still ends, as the system asked.
         RunUnattended(this, [this] { CloseWithoutQuestions(); });
         return true;
     }
@@ -33,14 +34,23 @@ bool TfmMain::FormCloseQuery()
         AskUser(this, QMessageBox::Information, QStringLiteral("Сначала нужно остановить опрос"));
         return false;
     }
-    DataFileActions->WaitForSave();
-    if (Modified) {
-        if (AutoSave || AskUser(this, QMessageBox::Warning,
-                            QStringLiteral("Результаты измерений не сохранены в архивном файле!\r\n\r\nСохранить?"),
-                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-            SaveUnsavedReadings();
+    if (SaveBeforeDropping())
+        return true;
+    if (AskUser(this, QMessageBox::Warning,
+                QStringLiteral("Программа не закрыта: результаты измерений не сохранены в архивном файле.\r\n\r\n"
+                               "Записать их в отдельный файл в папке программы и закрыть программу?"),
+                QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
+    try {
+        DataFileActions->WriteRescueFile();
+        return true;
+    } catch (const std::exception& e) {
+        AskUser(this, QMessageBox::Warning,
+                QStringLiteral("Программа не закрыта: результаты измерений не записаны и в отдельный файл: %1")
+                    .arg(QString::fromUtf8(e.what())));
+        return false;
     }
-    return true;
 }
 
 void TfmMain::CloseWithoutQuestions()
@@ -50,13 +60,30 @@ void TfmMain::CloseWithoutQuestions()
         Exchange->btn1Click();
         Exchange->WMExchangeDone();
     }
+    DataFileActions->SaveAtEnding();
+}
+
+bool TfmMain::SaveBeforeDropping()
+{
     DataFileActions->WaitForSave();
     if (!Modified)
-        return;
-    if (Settings.DataFile.isEmpty())
-        Monitor.Log.Post(QStringLiteral("Результаты измерений не сохранены: файл данных не задан"), kLogError);
-    else
-        SaveDataFile(Settings.DataFile);
+        return true;
+    if (!AutoSave && AskUser(this, QMessageBox::Warning,
+                             QStringLiteral("Результаты измерений не сохранены в архивном файле!\r\n\r\nСохранить?"),
+                             QMessageBox::Yes | QMessageBox::No)
+                         != QMessageBox::Yes)
+        return true;
+    SaveUnsavedReadings();
+    return !Modified;
+}
+
+bool TfmMain::ReadingsMayGo(const QString& refused)
+{
+    if (SaveBeforeDropping())
+        return true;
+    AskUser(this, QMessageBox::Warning,
+            refused + QStringLiteral(": результаты измерений не сохранены в архивном файле."));
+    return false;
 }
 
 // Without a data-file path the readings would be lost without a word: the operator is

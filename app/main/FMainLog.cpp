@@ -45,10 +45,7 @@ void TfmMain::TellFailure(const QString& text, TFailureChannel channel)
         AskUser(modal && InteractionOf(modal) == &Interaction ? modal : this, QMessageBox::Warning, told);
         return;
     }
-    const auto tell = [this, text] {
-        TellLineFailure(text.toStdString());
-        Taskbar->SetOverlayState(kOverlayError);
-    };
+    const auto tell = [this, text] { TellUnattendedFailure(text); };
     if (ending || FClosing)
         tell();
     else
@@ -65,4 +62,10 @@ void TfmMain::WMExchangeLog(const QString& text, TColor colour, bool lineFailed)
 void TfmMain::TellLineFailure(const std::string& text)
 {
     WMExchangeLog(QString::fromStdString(CutUtf8(text, kExchangeLogMaxChars)), kLogError, true);
+}
+
+void TfmMain::TellUnattendedFailure(const QString& text)
+{
+    TellLineFailure(text.toStdString());
+    Taskbar->SetOverlayState(kOverlayError);
 }

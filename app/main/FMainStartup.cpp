@@ -88,6 +88,8 @@ void TfmMain::FormShow()
 {
     acAutoRun->setChecked(AutoRunEnabled());
     Tag = 0;
+    // Before the backup, which would copy a data file without them.
+    DataFileActions->OfferRescuedReadings();
     const QString settingsFile = QString::fromStdString(FormStorage1->FileName());
     QStringList unread;
     if (!FormStorage1->ReadError().empty())

@@ -1,7 +1,10 @@
 // The data file from the main window: "save as" does not pass for saving the main file, a
 // partly read file is written over only with the operator's word, the export after a save
 // appends only the readings the table does not hold yet, and the save after a pass runs beside
-// the window while whatever changes the readings waits for it.
+// the window while whatever changes the readings waits for it. No reading is lost without the
+// operator's word: a save that fails is told where he looks, readings about to be replaced are
+// asked for first, and what cannot reach the data file at the end goes to a rescue file that
+// the next start offers to take back.
 #include "AppTestEnvironment.h"
 #include "ScriptedModal.h"
 
@@ -13,14 +16,17 @@
 #include "app/detail/DetailModel.h"
 #include "app/detail/DetailTree.h"
 #include "app/files/DataFileActions.h"
+#include "app/files/RescuedReadings.h"
 #include "MainWindowUnderTest.h"
 #include "app/main/FMain.h"
-#include "core/DataFile/DataFile.h"
 #include "core/DB/DBConnection.h"
 #include "core/DB/ReadingsTable.h"
+#include "core/DataFile/DataFile.h"
 #include "core/Device/Device.h"
+#include "core/Device/HardConfig.h"
 #include "core/ExchangeLog.h"
 #include "core/Parameters.h"
+#include "base/Exception.h"
 #include "support/WaitFor.h"
 
 #include <QAction>
@@ -29,7 +35,13 @@
 #include <QTreeView>
 #include <QFile>
 #include <QFileDialog>
+#include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <optional>
 
 #include <algorithm>
 
@@ -68,6 +80,44 @@ private:
     std::map<QWidget*, int> counts_;
 };
 
+void WriteText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// A data file read only in part: its second suspension's point has no time.
+const QByteArray kPartlyReadable =
+    "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\"><point time=\"01.03.2024 10:00:00\" value=\"12.5\"/>"
+    "</tit></device><device Addr=\"0\" No=\"1\"><tit No=\"0\"><point value=\"1\"/></tit></device></devices>";
+
+// The value the sensor holds at the time, or nothing.
+std::optional<double> ValueAt(const TTIT& tit, TDateTime time)
+{
+    for (int i = 0; i < tit.PointCount(); ++i)
+        if (const auto point = tit.GetPoint(i); point && point->Time == time)
+            return point->Value;
+    return std::nullopt;
+}
+
+// The value a data file holds for the first sensor of the first suspension at the time.
+std::optional<double> FileValueAt(const QString& path, TDateTime time)
+{
+    THardConfig tree(2, 6, 6);
+    LoadDataFile(tree, path);
+    return ValueAt(*tree.GetMB(0)->GetSilos(0)->GetTIT(0), time);
+}
+
+// The error list's texts, oldest first, without their time stamps.
+QStringList ErrorLines(const TfmMain& window)
+{
+    QStringList lines;
+    for (int row = window.lbErr->count() - 1; row >= 0; --row)
+        lines << window.lbErr->item(row)->text().section(QStringLiteral(" : "), 1, -1);
+    return lines;
+}
+
 class DataFileActionsTest : public ::testing::Test {
 protected:
     ~DataFileActionsTest() override
@@ -78,6 +128,12 @@ protected:
             window.reset();
         }
     }
+    // A first start: the demonstration configuration written anew, its data file kept.
+    TfmMain& StartFresh()
+    {
+        QFile::remove(folders.SettingsFile());
+        return StartDemo();
+    }
     TfmMain& StartDemo()
     {
         window = std::make_unique<TMainWindowUnderTest>(QStringList{"/opt/Tavik_zuzid/Tavik_zuzid", "no_com"}, modal);
@@ -86,13 +142,29 @@ protected:
         window->aList.UpdateAll();
         return *window;
     }
+    // Closes the window as a test ends it, whatever it holds.
+    void EndWindow()
+    {
+        window->Modified = false;
+        window->close();
+        window.reset();
+    }
+    TTIT& FirstSensor() const { return *window->HardConfig->GetMB(0)->GetSilos(0)->GetTIT(0); }
     // Gives one sensor of the board a new point.
     void NewPoint(TDateTime time, double value)
     {
-        TTIT& tit = *window->HardConfig->GetMB(0)->GetSilos(0)->GetTIT(0);
+        TTIT& tit = FirstSensor();
+        tit.ClearValues();   // the values of the poll shown
         tit.AddValue(true, time, value, window->Settings);
         tit.StorePoint(time, window->Monitor.ReadingRules());
     }
+    // A data file that cannot be made, even by root: its folder is a regular file.
+    QString Unwritable()
+    {
+        WriteText(folders.HomeFile("blocked"), "a file, not a folder");
+        return folders.HomeFile("blocked/demo.dxml");
+    }
+    QStringList RescueFilesMade() const { return RescueFiles({folders.Home()}); }
     // Answers the next file dialog with a path.
     void ThenFile(const QString& path)
     {
@@ -106,6 +178,9 @@ protected:
     TScriptedModal modal;
     std::unique_ptr<TfmMain> window;
 };
+
+constexpr TDateTime kPollTime = 45000.5;
+const QString kSaveQuestion = QStringLiteral("Результаты измерений не сохранены в архивном файле!\r\n\r\nСохранить?");
 
 } // namespace
 
@@ -338,8 +413,7 @@ TEST_F(DataFileActionsTest, AChangeWhileTheSaveRunsStaysUnsavedAndAFailedSaveMar
     ASSERT_TRUE(WaitFor([&] { return !main.DataFileActions->Saving(); }));
     EXPECT_TRUE(main.Modified);
 
-    // A save that cannot be written is told in red and leaves the readings unsaved.
-    LogLines lines(window->Monitor.Log);
+    // A save that cannot be written is told in the error list and leaves the readings unsaved.
     const QString missing = folders.HomeFile("no such folder/demo.dxml");
     window->Settings.DataFile = missing;
     main.Modified = true;
@@ -347,7 +421,8 @@ TEST_F(DataFileActionsTest, AChangeWhileTheSaveRunsStaysUnsavedAndAFailedSaveMar
     EXPECT_FALSE(main.Modified);
     ASSERT_TRUE(WaitFor([&] { return !main.DataFileActions->Saving(); }));
     EXPECT_TRUE(main.Modified);
-    EXPECT_TRUE(lines.Has(QStringLiteral("не удаётся создать файл \"%1\"").arg(missing), kLogError));
+    const QString told = QStringLiteral("Показания опроса не сохранены: не удаётся создать файл \"%1\"").arg(missing);
+    EXPECT_EQ(ErrorLines(main).filter(told).size(), 1) << ErrorLines(main).join('\n').toStdString();
     window->Settings.DataFile = path;
 }
 
@@ -425,5 +500,367 @@ TEST_F(DataFileActionsTest, WhatChangesTheReadingsOrTheTreeWaitsForTheSaveFirst)
         modal.dialogs.clear();
         modal.answers.clear();
         window->Settings.DataFile = path;
+    }
+}
+
+// A save the operator asked for that cannot write its file says so and why in a box, and the
+// readings stay unsaved; a file that takes them says nothing.
+TEST_F(DataFileActionsTest, TheOperatorsSaveThatFailsIsToldInABox)
+{
+    const QString unwritable = Unwritable();
+    const QString writable = folders.HomeFile("other.dxml");
+    struct Case {
+        bool saveAs;
+        QString target;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        {false, unwritable, true},
+        {false, writable, false},
+        {true, unwritable, true},
+        {true, writable, true},   // another file than the data file leaves them unsaved there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString() + (c.saveAs ? " as" : ""));
+        TfmMain& main = StartFresh();
+        NewPoint(kPollTime, 12);
+        main.Modified = true;
+        if (c.saveAs)
+            ThenFile(c.target);
+        else
+            main.Settings.DataFile = c.target;
+        const bool fails = c.target == unwritable;
+        if (fails)
+            modal.ThenAnswer(QMessageBox::Ok);
+        modal.questions.clear();
+        modal.icons.clear();
+        main.Execute(c.saveAs ? main.acSaveAsDAT : main.acSaveDAT);
+        EXPECT_EQ(main.Modified, c.modifiedAfter);
+        if (fails) {
+            ASSERT_EQ(modal.questions.size(), 1u);
+            EXPECT_EQ(modal.icons[0], QMessageBox::Warning);
+            const QString told = QStringLiteral("Показания не сохранены: не удаётся создать файл \"%1\": ").arg(unwritable);
+            EXPECT_TRUE(modal.questions[0].startsWith(told)) << modal.questions[0].toStdString();
+            EXPECT_GT(modal.questions[0].size(), told.size()) << "the system's reason follows";
+        } else {
+            EXPECT_TRUE(modal.questions.empty());
+            EXPECT_EQ(FileValueAt(c.target, kPollTime), 12.0);
+        }
+        EndWindow();
+    }
+}
+
+// The save after a pass runs by itself: whatever keeps the pass's readings from the data file is
+// a line of the error list with its switch off, and the window's icon shows an error.
+TEST_F(DataFileActionsTest, TheSaveAfterAPassThatFailsIsToldInTheErrorList)
+{
+    const QString unwritable = Unwritable();
+    struct Case {
+        const char* name;
+        QString dataFile;   // "-": the demonstration's own, read only in part
+        QString told;       // the line's start; empty: none
+    };
+    const Case cases[] = {
+        {"saved", folders.HomeFile("demo.dxml"), {}},
+        {"unwritable", unwritable, QStringLiteral("Показания опроса не сохранены: не удаётся создать файл \"%1\": ").arg(unwritable)},
+        {"no data file", {},
+         QStringLiteral("Показания опроса есть только в памяти: файл данных не задан. Сохраните их командой «Сохранить  данные как...»")},
+        {"partly read", QStringLiteral("-"),
+         QStringLiteral("Файл данных \"%1\" был прочитан не полностью и не перезаписан: сохраните показания командой «Сохранить данные»")
+             .arg(folders.HomeFile("demo.dxml"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.dataFile == "-")
+            WriteText(folders.HomeFile("demo.dxml"), kPartlyReadable);
+        TfmMain& main = StartFresh();
+        if (c.dataFile != "-")
+            main.Settings.DataFile = c.dataFile;
+        ASSERT_FALSE(main.acShowErr->isChecked());
+        main.aList.UpdateAll();
+        ASSERT_TRUE(main.Execute(main.acFullExchg));
+        ASSERT_TRUE(WaitFor([&] { return main.SendTH() == nullptr && !main.DataFileActions->Saving(); }));
+        QCoreApplication::processEvents();
+        const QStringList ours = ErrorLines(main).filter(QRegularExpression("^(Показания|Файл данных)"));
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(ours.isEmpty()) << ours.join('\n').toStdString();
+            EXPECT_FALSE(main.Modified);
+        } else {
+            ASSERT_EQ(ours.size(), 1) << ErrorLines(main).join('\n').toStdString();
+            EXPECT_TRUE(ours[0].startsWith(c.told)) << ours[0].toStdString();
+            EXPECT_TRUE(main.Modified);
+        }
+        // The demonstration's pass marks the icon itself (a block that never answers), so the
+        // save's own mark is seen with the icon's description cleared and the save run again.
+        main.setAccessibleDescription({});
+        main.DataFileActions->SaveAfterPass();
+        ASSERT_TRUE(WaitFor([&] { return !main.DataFileActions->Saving(); }));
+        EXPECT_EQ(main.accessibleDescription(), c.told.isEmpty() ? QString() : QStringLiteral("Error"));
+        EndWindow();
+        QFile::remove(folders.HomeFile("demo.dxml"));
+    }
+}
+
+// Opening another data file or the configuration dialog replaces the readings in memory, so
+// unsaved ones are asked for first, as closing asks: No lets them go; Yes saves them; a save that
+// fails keeps them, says why and what was asked for is not done.
+TEST_F(DataFileActionsTest, UnsavedReadingsAreAskedForBeforeTheyAreReplaced)
+{
+    const QString unwritable = Unwritable();
+    const QString other = folders.HomeFile("other.dxml");
+    WriteText(other, "<devices/>");
+    struct Case {
+        bool configuration;   // else "Открыть данные..."
+        QMessageBox::StandardButton answer;
+        bool fails;
+    };
+    const Case cases[] = {
+        {false, QMessageBox::No, false},  {false, QMessageBox::Yes, false}, {false, QMessageBox::Yes, true},
+        {true, QMessageBox::No, false},   {true, QMessageBox::Yes, false},  {true, QMessageBox::Yes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.configuration << ' ' << c.answer << ' ' << c.fails);
+        TfmMain& main = StartFresh();
+        const QString dataFile = c.fails ? unwritable : main.Settings.DataFile;
+        main.Settings.DataFile = dataFile;
+        NewPoint(kPollTime, 12);
+        main.Modified = true;
+        modal.questions.clear();
+        modal.shownDialogs.clear();
+        modal.ThenAnswer(c.answer);
+        if (c.fails) {
+            modal.ThenAnswer(QMessageBox::Ok);
+            modal.ThenAnswer(QMessageBox::Ok);
+        } else if (c.configuration) {
+            modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); });
+        } else {
+            ThenFile(other);
+        }
+        main.Execute(c.configuration ? main.acHardCnfg : main.acOpenDAT);
+
+        ASSERT_GE(modal.questions.size(), 1u);
+        EXPECT_EQ(modal.questions[0], kSaveQuestion);
+        if (c.fails) {
+            ASSERT_EQ(modal.questions.size(), 3u);
+            EXPECT_TRUE(modal.questions[1].startsWith(QStringLiteral("Показания не сохранены: ")));
+            EXPECT_EQ(modal.questions[2], (c.configuration ? QStringLiteral("Конфигурация не открыта")
+                                                          : QStringLiteral("Данные не открыты"))
+                                              + QStringLiteral(": результаты измерений не сохранены в архивном файле."));
+            EXPECT_TRUE(modal.shownDialogs.empty()) << "nothing asked for is done";
+            EXPECT_EQ(main.Settings.DataFile, dataFile);
+            EXPECT_TRUE(main.Modified);
+            EXPECT_EQ(ValueAt(FirstSensor(), kPollTime), 12.0);
+        } else {
+            EXPECT_EQ(modal.questions.size(), 1u);
+            EXPECT_EQ(modal.shownDialogs.size(), 1u);
+            EXPECT_FALSE(main.Modified);
+            if (!c.configuration) {
+                EXPECT_EQ(main.Settings.DataFile, other);
+            }
+            EXPECT_EQ(FileValueAt(dataFile, kPollTime),
+                      c.answer == QMessageBox::Yes ? std::optional<double>(12.0) : std::nullopt);
+        }
+        EndWindow();
+        QFile::remove(folders.HomeFile("demo.dxml"));
+    }
+}
+
+// A closing whose save fails says why and stays open, unless the operator has the readings
+// written to a file of their own; with "autosave" nothing is asked before the save.
+TEST_F(DataFileActionsTest, AClosingThatCannotSaveStaysOpenOrRescuesTheReadings)
+{
+    const QString unwritable = Unwritable();
+    const QString closeQuestion = QStringLiteral("Программа не закрыта: результаты измерений не сохранены в архивном файле.\r\n\r\n"
+                                                 "Записать их в отдельный файл в папке программы и закрыть программу?");
+    struct Case {
+        bool autoSave;
+        bool writable;
+        QMessageBox::StandardButton rescue;   // NoButton: not asked
+    };
+    const Case cases[] = {
+        {false, false, QMessageBox::No},
+        {false, false, QMessageBox::Yes},
+        {true, false, QMessageBox::Yes},
+        {false, true, QMessageBox::NoButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.autoSave << c.writable << c.rescue);
+        QFile::remove(folders.SettingsFile());
+        window = std::make_unique<TMainWindowUnderTest>(
+            c.autoSave ? QStringList{"/opt/Tavik_zuzid/Tavik_zuzid", "no_com", "autosave"}
+                       : QStringList{"/opt/Tavik_zuzid/Tavik_zuzid", "no_com"},
+            modal);
+        window->show();
+        QCoreApplication::processEvents();
+        if (!c.writable)
+            window->Settings.DataFile = unwritable;
+        NewPoint(kPollTime, 12);
+        window->Modified = true;
+        modal.questions.clear();
+        if (!c.autoSave)
+            modal.ThenAnswer(QMessageBox::Yes);
+        if (!c.writable) {
+            modal.ThenAnswer(QMessageBox::Ok);
+            modal.ThenAnswer(c.rescue);
+        }
+        window->close();
+
+        const size_t asked = c.autoSave ? 0 : 1;
+        ASSERT_EQ(modal.questions.size(), asked + (c.writable ? 0 : 2));
+        if (!c.autoSave) {
+            EXPECT_EQ(modal.questions[0], kSaveQuestion);
+        }
+        if (!c.writable) {
+            EXPECT_TRUE(modal.questions[asked].startsWith(QStringLiteral("Показания не сохранены: не удаётся создать файл")));
+            EXPECT_EQ(modal.questions[asked + 1], closeQuestion);
+        }
+        const bool closes = c.rescue != QMessageBox::No;
+        EXPECT_EQ(window->isVisible(), !closes);
+        const QStringList rescued = RescueFilesMade();
+        if (c.rescue == QMessageBox::Yes) {
+            ASSERT_EQ(rescued.size(), 1);
+            EXPECT_EQ(FileValueAt(rescued[0], kPollTime), 12.0);
+            EXPECT_TRUE(ErrorLines(*window).contains(
+                QStringLiteral("Результаты измерений записаны в отдельный файл \"%1\"").arg(rescued[0])));
+        } else {
+            EXPECT_TRUE(rescued.isEmpty());
+        }
+        if (c.writable) {
+            EXPECT_EQ(FileValueAt(window->Settings.DataFile, kPollTime), 12.0);
+        }
+        for (const QString& file : rescued)
+            QFile::remove(file);
+        EndWindow();
+    }
+}
+
+// Asked to end from outside (a shutdown, SIGTERM), nobody is asked: readings that the data file
+// cannot take go to a rescue file in the program's folder, and the error list says why and where.
+TEST_F(DataFileActionsTest, AnEndingFromOutsideRescuesWhatTheDataFileCannotTake)
+{
+    const QString unwritable = Unwritable();
+    struct Case {
+        const char* name;
+        QString dataFile;   // "-": the demonstration's own, read only in part
+        QString why;        // the first line's start; empty: saved, nothing rescued
+    };
+    const Case cases[] = {
+        {"saved", folders.HomeFile("demo.dxml"), {}},
+        {"unwritable", unwritable, QStringLiteral("Результаты измерений не сохранены: не удаётся создать файл \"%1\": ").arg(unwritable)},
+        {"no data file", {}, QStringLiteral("Результаты измерений не сохранены: файл данных не задан")},
+        {"partly read", QStringLiteral("-"),
+         QStringLiteral("Результаты измерений не сохранены: файл данных \"%1\" был прочитан не полностью")
+             .arg(folders.HomeFile("demo.dxml"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.dataFile == "-")
+            WriteText(folders.HomeFile("demo.dxml"), kPartlyReadable);
+        TfmMain& main = StartFresh();
+        if (c.dataFile != "-")
+            main.Settings.DataFile = c.dataFile;
+        NewPoint(kPollTime, 12);
+        main.Modified = true;
+        modal.questions.clear();
+        EXPECT_TRUE(main.CloseFromOutside());
+        EXPECT_TRUE(modal.questions.empty());
+        const QStringList rescued = RescueFilesMade();
+        const QStringList lines = ErrorLines(main);
+        if (c.why.isEmpty()) {
+            EXPECT_TRUE(rescued.isEmpty());
+            EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
+            EXPECT_EQ(FileValueAt(c.dataFile, kPollTime), 12.0);
+        } else {
+            ASSERT_EQ(rescued.size(), 1);
+            EXPECT_EQ(FileValueAt(rescued[0], kPollTime), 12.0);
+            ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+            EXPECT_TRUE(lines[0].startsWith(c.why)) << lines[0].toStdString();
+            EXPECT_EQ(lines[1], QStringLiteral("Результаты измерений записаны в отдельный файл \"%1\"").arg(rescued[0]));
+        }
+        for (const QString& file : rescued)
+            QFile::remove(file);
+        window.reset();
+        QFile::remove(folders.HomeFile("demo.dxml"));
+    }
+}
+
+// The next start offers the rescued readings back: taken, they join the readings in memory
+// (those read since stay) as unsaved readings, and each file goes once the data file holds what
+// was read from it; a file read only in part stays, as do all of them when the operator declines.
+TEST_F(DataFileActionsTest, TheNextStartOffersTheRescuedReadingsBack)
+{
+    const TDateTime taken = EncodeDateTime(2024, 3, 1, 10, 0, 0, 0);
+    const TDateTime since = EncodeDateTime(2024, 3, 2, 10, 0, 0, 0);
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer);
+        WriteText(folders.HomeFile("demo.dxml"), "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                                                 "<point time=\"02.03.2024 10:00:00\" value=\"14\"/></tit></device></devices>");
+        const QString whole = folders.HomeFile("Несохранённые показания 2026-01-02 03.04.05.dxml");
+        const QString partial = folders.HomeFile("Несохранённые показания 2026-01-02 03.04.06.dxml");
+        WriteText(whole, "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                         "<point time=\"01.03.2024 10:00:00\" value=\"12.5\"/></tit></device></devices>");
+        WriteText(partial, kPartlyReadable);
+        modal.ThenAnswer(answer);
+        if (answer == QMessageBox::Yes)
+            modal.ThenAnswer(QMessageBox::Ok);
+        TfmMain& main = StartFresh();
+        ASSERT_EQ(modal.questions.size(), answer == QMessageBox::Yes ? 2u : 1u);
+        EXPECT_EQ(modal.questions[0],
+                  QStringLiteral("При прошлом завершении программы показания не удалось сохранить в файл данных; "
+                                 "они записаны в отдельные файлы:\r\n%1\r\n%2\r\n\r\n"
+                                 "Загрузить их сейчас? Они будут сохранены в файл данных при следующем сохранении, "
+                                 "а эти файлы удалены. «Нет» оставит файлы до следующего запуска.")
+                      .arg(whole, partial));
+        if (answer == QMessageBox::Yes) {
+            EXPECT_TRUE(modal.questions[1].startsWith(
+                QStringLiteral("Файлы прочитаны не полностью и оставлены; прочитанные показания загружены:\r\n%1: ").arg(partial)))
+                << modal.questions[1].toStdString();
+        }
+        modal.questions.clear();
+        const bool yes = answer == QMessageBox::Yes;
+        EXPECT_EQ(main.Modified, yes);
+        EXPECT_EQ(ValueAt(FirstSensor(), taken), yes ? std::optional<double>(12.5) : std::nullopt);
+        EXPECT_EQ(ValueAt(FirstSensor(), since), 14.0);
+        if (yes) {
+            ASSERT_TRUE(main.Execute(main.acSaveDAT));
+            EXPECT_EQ(FileValueAt(main.Settings.DataFile, taken), 12.5);
+            EXPECT_EQ(FileValueAt(main.Settings.DataFile, since), 14.0);
+        }
+        EXPECT_EQ(QFile::exists(whole), !yes);
+        EXPECT_TRUE(QFile::exists(partial));
+        EndWindow();
+        QFile::remove(whole);
+        QFile::remove(partial);
+    }
+}
+
+// A rescue file never takes the name of another: a second one within the same second gets a
+// number; the files are listed oldest first, other data files left out.
+TEST(RescuedReadings, NamesAreNewAndListedOldestFirst)
+{
+    QTemporaryDir dir;
+    const QDateTime at(QDate(2026, 12, 12), QTime(8, 30, 5));
+    const QString first = QDir(dir.path()).filePath("Несохранённые показания 2026-12-12 08.30.05.dxml");
+    EXPECT_EQ(RescueFileName(dir.path(), at), first);
+    WriteText(first, "<devices/>");
+    const QString second = QDir(dir.path()).filePath("Несохранённые показания 2026-12-12 08.30.05 (2).dxml");
+    EXPECT_EQ(RescueFileName(dir.path(), at), second);
+    WriteText(second, "<devices/>");
+    EXPECT_EQ(RescueFileName(dir.path(), at),
+              QDir(dir.path()).filePath("Несохранённые показания 2026-12-12 08.30.05 (3).dxml"));
+    const QString older = QDir(dir.path()).filePath("Несохранённые показания 2025-01-31 23.59.59.dxml");
+    WriteText(older, "<devices/>");
+    WriteText(QDir(dir.path()).filePath("demo.dxml"), "<devices/>");
+    EXPECT_EQ(RescueFiles({dir.path(), dir.path()}).join('\n').toStdString(),
+              (QStringList{older, first, second}).join('\n').toStdString());
+
+    // No folder takes it: every folder's reason is told.
+    THardConfig tree(1, 1, 1);
+    const QString blocked = QDir(dir.path()).filePath("demo.dxml/inside");
+    try {
+        WriteRescueFile(tree, {blocked, blocked + "2"}, at);
+        ADD_FAILURE() << "written";
+    } catch (const Exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()).count(QStringLiteral("не удаётся создать файл")), 2) << e.what();
     }
 }

@@ -336,7 +336,10 @@ TEST_F(MainWindowTest, UnsavedReadingsWithoutADataFileAreOfferedAFile)
         auto window = MakeWindow(c.words);
         window->show();
         int saveAs = 0, save = 0;
-        window->aList.SetWork(window->acSaveAsDAT, [&] { ++saveAs; });
+        window->aList.SetWork(window->acSaveAsDAT, [&] {
+            ++saveAs;
+            window->Modified = false;   // the file chosen took them
+        });
         window->aList.SetWork(window->acSaveDAT, [&] { ++save; });
         window->Modified = true;
         modal.questions.clear();
@@ -354,14 +357,11 @@ TEST_F(MainWindowTest, UnsavedReadingsWithoutADataFileAreOfferedAFile)
 }
 
 // Asked to close from outside (the session ends), the window asks nothing; readings without a
-// data file to go to are named as lost.
+// data file to go to are written to a file of their own, and the error list says so.
 TEST_F(MainWindowTest, AClosingFromOutsideAsksNothing)
 {
     auto window = MakeWindow();
     window->show();
-    std::vector<std::pair<QString, TColor>> log;
-    QObject::connect(&window->Monitor.Log, &TExchangeLog::Line,
-                     [&](const QString& text, TColor colour) { log.emplace_back(text, colour); });
     int saves = 0;
     window->aList.SetWork(window->acSaveAsDAT, [&] { ++saves; });
     window->aList.SetWork(window->acSaveDAT, [&] { ++saves; });
@@ -372,9 +372,11 @@ TEST_F(MainWindowTest, AClosingFromOutsideAsksNothing)
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(modal.questions.empty());
     EXPECT_EQ(saves, 0);
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].first, QStringLiteral("Результаты измерений не сохранены: файл данных не задан"));
-    EXPECT_EQ(log[0].second, kLogError);
+    ASSERT_EQ(window->lbErr->count(), 2);
+    EXPECT_TRUE(window->lbErr->item(1)->text().endsWith(" : Результаты измерений не сохранены: файл данных не задан"));
+    EXPECT_TRUE(window->lbErr->item(0)->text().contains(" : Результаты измерений записаны в отдельный файл \""
+                                                        + folders.Home() + "/Несохранённые показания "));
+    EXPECT_EQ(window->lbErr->item(0)->foreground().color(), QColor(Qt::red));
     EXPECT_FALSE(window->CloseFromOutside()) << "a second request while closing changes nothing";
 }
 
