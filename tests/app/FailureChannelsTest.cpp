@@ -58,7 +58,7 @@ void WriteClosedPortFolder(const TAppFolders& folders)
     QFile layout(folders.HomeFile("SiloBins.xml"));
     ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
     layout.write("<?xml version=\"1.0\"?><silobins><silobin No=\"1\" Row=\"1\" Col=\"1\">"
-                 "<silos Row=\"0\" Col=\"0\" Addr=\"0\" No=\"0\"><tit No=\"0\" Tk=\"0\"/></silos></silobin></silobins>");
+                 "<silos Row=\"0\" Col=\"0\" Addr=\"0\" No=\"0\"><tit No=\"0\" Tk=\"0\" Mult=\"1\" Off=\"0\"/></silos></silobin></silobins>");
 }
 
 class FailureChannelsTest : public ::testing::Test {
