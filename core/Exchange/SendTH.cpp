@@ -106,7 +106,8 @@ void TSendTH::Execute()
     if (lineReady)
         CheckRelay();
     PostDone();
-    PostLog("Опрос завершен", kLogSent);
+    // A pass whose line failed is not reported as finished: its failures are in the error list.
+    PostLog(LineFailed() ? "Опрос окончен с ошибками: см. список ошибок" : "Опрос завершен", kLogSent);
 }
 
 bool TSendTH::JudgesSensor(const TSilos& silos, const TTIT& tit) const

@@ -170,6 +170,7 @@ TEST_F(LivePassTest, FailuresAreLoggedInRedAndThePassGoesOn)
 
     EXPECT_EQ(pass.AlarmLevel(), 1);
     EXPECT_EQ(owner.doneCount, 1);
+    EXPECT_EQ(Log().back().text, "Опрос окончен с ошибками: см. список ошибок") << "not told as finished";
 }
 
 TEST_F(LivePassTest, ACommutatorThatNeverAnswersCostsFifteenAttemptsPerBlock)
