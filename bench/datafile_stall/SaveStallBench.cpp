@@ -62,7 +62,8 @@ struct Fixture {
                     monitor.HardConfig->GetMB(b)->GetSilos(s)->GetTIT(t)->AssignPoints(std::move(points));
                 }
         actions = std::make_unique<TDataFileActions>(
-            monitor, TDataFileWindow{&window, nullptr, &modified, [] {}, [] {}, [] { return std::vector<TSilos*>{}; }});
+            monitor, TDataFileWindow{&window, nullptr, &modified, [] {}, [] {}, [] { return std::vector<TSilos*>{}; },
+                                     [](const QString&) {}});
     }
 };
 
