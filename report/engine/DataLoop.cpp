@@ -207,7 +207,9 @@ void TrpPage::CheckGroups(TrpBand& band, bool counted)
         }
         if (!quiet)
             Queue(header->GroupFooter, &band);
-        FlushQueue();
+        // When every group that ends printed nothing, what still waits waits for a record.
+        if (silent != header)
+            FlushQueue();
         if (atEnd)
             return;
         if (steppedBack)

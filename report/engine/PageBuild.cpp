@@ -124,7 +124,8 @@ void TrpPage::BuildPage()
             TFurnitureScope furniture(furniture_);
             if (Bands[btPageHeader]->Exists() && (Bands[btPageHeader]->Flags & bfOnFirstPage))
                 PrintBand(Bands[btPageHeader]);
-            PrintBand(Bands[btColumnHeader]);
+            if (c.PageNo == pageNo)   // a page header that did not fit began a page with both
+                PrintBand(Bands[btColumnHeader]);
         }
     }
     if (!report.OnManualBuild) {

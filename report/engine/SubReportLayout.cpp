@@ -108,8 +108,11 @@ void TrpBand::LayOutSubReports()
         // A band that did not fit prints again on the new page; its script has run.
         for (TrpBand* band : stopped)
             band->SkipScript = true;
-        // The column footer goes below the rows this page holds.
+        // The column footer goes below the rows this column holds, and below the band's own
+        // objects in the column it began in.
         parent.PosY = std::max(parent.PosY, SubReportsEnd);
+        if (c.PageNo == subPageNoBefore_ && parent.ColumnIndex == subColumnBefore_)
+            parent.PosY = std::max(parent.PosY, subPosBefore_ + std::max(Height, NeededHeight));
         for (size_t i = first; i < Objects.size(); ++i)
             if (TrpPage* target = TargetOf(Objects[i]); target && !SubReportDone[i - first])
                 parent.PosY = std::max(parent.PosY, target->PosY);

@@ -1034,6 +1034,55 @@ std::vector<TRegressionCase> Cases()
                          EXPECT_EQ(Placed(b, QStringLiteral("Row")), rows);
                      }});
 
+    // A title of 1060, a page header of 20 asked for the first page, a column header of 20:
+    // the page header does not fit below the title (1080 > 1071) and begins the second page,
+    // which has it at 0 and the column header at 20, once; the record follows at 40.
+    cases.push_back({"a page header that did not fit below the title printed the column header twice on the next page",
+                     [](ReportBuild& b) {
+                         AddRecords(b, 1);
+                         b.AddBand(btReportTitle, 0, 1060);
+                         b.AddBand(btPageHeader, 1100, 20)->Flags |= bfOnFirstPage;
+                         b.AddMemo(10, 1100, 100, 20, QStringLiteral("шапка"), QStringLiteral("PageHeader"));
+                         b.AddBand(btColumnHeader, 1200, 20);
+                         b.AddMemo(10, 1200, 100, 20, QStringLiteral("колонки"), QStringLiteral("ColumnHeader"));
+                         b.AddBand(btMasterData, 1300, 20);
+                         b.AddMemo(10, 1300, 100, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
+                     },
+                     [](ReportBuild& b) {
+                         ExpectBuilt(b);
+                         EXPECT_EQ(Placed(b, QStringLiteral("PageHeader")), QStringList{Place(1, 10, 0, 20, "шапка")});
+                         EXPECT_EQ(Placed(b, QStringLiteral("ColumnHeader")), QStringList{Place(1, 10, 20, 20, "колонки")});
+                         EXPECT_EQ(Placed(b, QStringLiteral("Cell")), QStringList{Place(1, 10, 40, 20, "1")});
+                     }});
+
+    // A title of 1020, a record of 30 ("Cell") holding at 200 a sub-report of two rows of 40
+    // ("Row", at 210), a column footer of 20: the record fits above the column footer (1050),
+    // its first row does not (1060): the column footer prints below the record, at 1050, the
+    // rows go on at 0 and 40 of the next page, and its column footer follows them at 80.
+    cases.push_back({"the column footer printed over a band whose sub-report's rows went on in the next column",
+                     [](ReportBuild& b) {
+                         AddRecords(b, 1);
+                         b.AddBand(btReportTitle, 0, 1020);
+                         b.AddBand(btMasterData, 1100, 30);
+                         b.AddMemo(10, 1100, 100, 30, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
+                         auto* sub = static_cast<TrpSubReportView*>(b.page->AddObject(std::make_unique<TrpSubReportView>()));
+                         sub->SetBounds(200, 1100, 100, 30);
+                         sub->SubPageIndex = 1;
+                         b.AddBand(btColumnFooter, 1200, 20);
+                         b.AddMemo(10, 1200, 100, 20, QStringLiteral("колонка"), QStringLiteral("ColumnFooter"));
+                         TrpPage* target = b.NewPage();
+                         b.AddBand(target, btMasterData, 0, 40)->FormatText = QStringLiteral("2");
+                         b.AddMemo(target, 10, 0, 100, 40, QStringLiteral("[LINE#]"), QStringLiteral("Row"));
+                     },
+                     [](ReportBuild& b) {
+                         ExpectBuilt(b);
+                         EXPECT_EQ(Placed(b, QStringLiteral("Cell")), QStringList{Place(0, 10, 1020, 30, "1")});
+                         EXPECT_EQ(Placed(b, QStringLiteral("Row")),
+                                   (QStringList{Place(1, 210, 0, 40, "1"), Place(1, 210, 40, 40, "2")}));
+                         EXPECT_EQ(Placed(b, QStringLiteral("ColumnFooter")),
+                                   (QStringList{Place(0, 10, 1050, 20, "колонка"), Place(1, 10, 80, 20, "колонка")}));
+                     }});
+
     return cases;
 }
 
