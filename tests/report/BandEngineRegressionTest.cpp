@@ -920,6 +920,10 @@ std::vector<TRegressionCase> Cases()
          "first record had LINE# 0",
          {{1}, {0}, {1}}, 0, false, true, false, true,
          {"GH:А", "M:А 1", "D:D1", "S:S1", "GF:А 1", "GH:В", "M:В 1", "D:D1", "S:S1", "GF:В 1", "MF:2", "Z:итог"}},
+        {"the master header printed alone when the only group printed nothing", {{0}}, 0, true, true, false, false,
+         {"Z:итог"}},
+        {"the master header printed above the group header when the first group printed nothing",
+         {{0}, {1}}, 0, true, true, false, false, {"GH:Б", "MH:шапка", "M:Б 1", "D:D1", "S:S1", "GF:Б 1", "Z:итог"}},
     };
     for (const auto& level : levels)
         cases.push_back({level.fault,
