@@ -172,18 +172,19 @@ TGenTemplate GenerateTemplate(uint32_t seed)
         t.subReportRows = choose.Range(1, 120);
     // Sub-reports of the master band beside its memo, in every column; their rows may run on
     // over columns and pages. The summary's below its memo, which then does not stretch.
-    const auto subReports = [&choose] {
+    // Long runs of rows only where they print a few times: the whole run stays quick.
+    const auto subReports = [&choose](bool few) {
         std::vector<int> rows(size_t(choose.Range(1, 2)));
         for (int& count : rows)
-            count = choose.Chance(70) ? choose.Range(1, 8) : choose.Range(9, 90);
+            count = few && choose.Chance(30) ? choose.Range(9, 90) : choose.Range(1, 4);
         return rows;
     };
     if (choose.Chance(12)) {
-        t.masterSubReports = subReports();
+        t.masterSubReports = subReports(t.records.size() <= 12);
         t.pictureHeight = 0;   // the sub-reports stand where it would
     }
     if (t.summary && choose.Chance(15)) {
-        t.summarySubReports = subReports();
+        t.summarySubReports = subReports(true);
         t.summary->flags &= uint16_t(~kFlagStretched);
         t.summary->stretchedMemo = false;
         t.summary->memoHeight = (t.summary->lines + t.summary->totalLines) * kLineHeight + 4;

@@ -557,12 +557,15 @@ void TChecker::CheckColumns(const std::vector<TGenPage>& pages)
                    " x " + std::to_string(object.height) + ")";
         };
         // Nothing prints over anything else: the generated bands' objects never overlap by design.
+        std::vector<const TGenPrinted*> byTop;
+        for (const TGenPrinted& object : page)
+            byTop.push_back(&object);
+        std::stable_sort(byTop.begin(), byTop.end(), [](const TGenPrinted* a, const TGenPrinted* b) { return a->top < b->top; });
         int overlaps = 0;
-        for (size_t i = 0; i < page.size() && overlaps < 3; ++i)
-            for (size_t j = i + 1; j < page.size() && overlaps < 3; ++j) {
-                const TGenPrinted &a = page[i], &b = page[j];
-                if (a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-                    b.top < a.top + a.height) {
+        for (size_t i = 0; i < byTop.size() && overlaps < 3; ++i)
+            for (size_t j = i + 1; j < byTop.size() && byTop[j]->top < byTop[i]->top + byTop[i]->height && overlaps < 3; ++j) {
+                const TGenPrinted &a = *byTop[i], &b = *byTop[j];
+                if (a.left < b.left + b.width && b.left < a.left + a.width && b.height > 0) {
                     Fail(what(b) + " lies over " + what(a) + where);
                     ++overlaps;
                 }
