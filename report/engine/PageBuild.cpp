@@ -124,7 +124,8 @@ void TrpPage::BuildPage()
             TFurnitureScope furniture(furniture_);
             if (Bands[btPageHeader]->Exists() && (Bands[btPageHeader]->Flags & bfOnFirstPage))
                 PrintBand(Bands[btPageHeader]);
-            if (c.PageNo == pageNo)   // a page header that did not fit began a page with both
+            // A page header that did not fit began a column or page, which has the column header.
+            if (c.PageNo == pageNo && ColumnIndex == 0)
                 PrintBand(Bands[btColumnHeader]);
         }
     }

@@ -1040,24 +1040,33 @@ std::vector<TRegressionCase> Cases()
 
     // A title of 1060, a page header of 20 asked for the first page, a column header of 20:
     // the page header does not fit below the title (1080 > 1071) and begins the second page,
-    // which has it at 0 and the column header at 20, once; the record follows at 40.
-    cases.push_back({"a page header that did not fit below the title printed the column header twice on the next page",
-                     [](ReportBuild& b) {
-                         AddRecords(b, 1);
-                         b.AddBand(btReportTitle, 0, 1060);
-                         b.AddBand(btPageHeader, 1100, 20)->Flags |= bfOnFirstPage;
-                         b.AddMemo(10, 1100, 100, 20, QStringLiteral("шапка"), QStringLiteral("PageHeader"));
-                         b.AddBand(btColumnHeader, 1200, 20);
-                         b.AddMemo(10, 1200, 100, 20, QStringLiteral("колонки"), QStringLiteral("ColumnHeader"));
-                         b.AddBand(btMasterData, 1300, 20);
-                         b.AddMemo(10, 1300, 100, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
-                     },
-                     [](ReportBuild& b) {
-                         ExpectBuilt(b);
-                         EXPECT_EQ(Placed(b, QStringLiteral("PageHeader")), QStringList{Place(1, 10, 0, 20, "шапка")});
-                         EXPECT_EQ(Placed(b, QStringLiteral("ColumnHeader")), QStringList{Place(1, 10, 20, 20, "колонки")});
-                         EXPECT_EQ(Placed(b, QStringLiteral("Cell")), QStringList{Place(1, 10, 40, 20, "1")});
-                     }});
+    // which has it at 0 and the column header at 20, once; the record follows at 40. With two
+    // page columns it begins the second column (at 389), which has its column header at the
+    // columns' top, 0, once, the page header below it at 20 and the record at 40.
+    for (int columns : {1, 2}) {
+        cases.push_back({"a page header that did not fit below the title printed the column header twice where it went on",
+                         [columns](ReportBuild& b) {
+                             b.page->Columns = columns;
+                             b.page->ColumnGap = 20;
+                             AddRecords(b, 1);
+                             b.AddBand(btReportTitle, 0, 1060);
+                             b.AddBand(btPageHeader, 1100, 20)->Flags |= bfOnFirstPage;
+                             b.AddMemo(10, 1100, 100, 20, QStringLiteral("шапка"), QStringLiteral("PageHeader"));
+                             b.AddBand(btColumnHeader, 1200, 20);
+                             b.AddMemo(10, 1200, 100, 20, QStringLiteral("колонки"), QStringLiteral("ColumnHeader"));
+                             b.AddBand(btMasterData, 1300, 20);
+                             b.AddMemo(10, 1300, 100, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
+                         },
+                         [columns](ReportBuild& b) {
+                             ExpectBuilt(b);
+                             const int page = columns == 1 ? 1 : 0, left = columns == 1 ? 10 : 399;
+                             const int header = columns == 1 ? 0 : 20, columnHeader = columns == 1 ? 20 : 0;
+                             EXPECT_EQ(Placed(b, QStringLiteral("PageHeader")), QStringList{Place(page, left, header, 20, "шапка")});
+                             EXPECT_EQ(Placed(b, QStringLiteral("ColumnHeader")),
+                                       QStringList{Place(page, left, columnHeader, 20, "колонки")});
+                             EXPECT_EQ(Placed(b, QStringLiteral("Cell")), QStringList{Place(page, left, 40, 20, "1")});
+                         }});
+    }
 
     // A title of 1020, a record of 30 ("Cell") holding at 200 a sub-report of two rows of 40
     // ("Row", at 210), a column footer of 20: the record fits above the column footer (1050),
