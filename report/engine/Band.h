@@ -230,8 +230,10 @@ private:
     std::unique_ptr<TrpDataset> ownedDataSet_;   // a counting source the band made
     std::unique_ptr<TrpDataset> ownedCrossDataSet_;
     std::vector<int> savedHeights_;
-    // Where the sub-reports' layout began: the page index and the parent's position.
+    // Where the sub-reports' layout began: the page index, the page column and the parent's
+    // position.
     int subPageNoBefore_ = 0;
+    int subColumnBefore_ = 0;
     int subPosBefore_ = 0;
     bool crossObjects_ = false;
 };

@@ -2,6 +2,9 @@
 // headers, its records with the levels below them, its group headers and footers as groups
 // change, and its footer. Bands wait in a queue until a record below them prints, so headers
 // of a record whose detail is empty never print alone.
+#include <algorithm>
+#include <functional>
+
 #include "report/data/Dataset.h"
 #include "report/engine/Page.h"
 #include "report/engine/Report.h"
@@ -22,20 +25,59 @@ void StartGroup(TrpBand& header)
 
 }  // namespace
 
-void TrpPage::Queue(TrpBand* band)
+void TrpPage::Queue(TrpBand* band, TrpBand* owner)
 {
     if (band)
-        queue_.push_back(band);
+        queue_.push_back({band, owner});
 }
 
 void TrpPage::FlushQueue()
 {
     // Printing may queue nothing, but take the list first: a band's script may print others.
-    std::vector<TrpBand*> bands;
+    std::vector<TQueued> bands;
     bands.swap(queue_);
-    for (TrpBand* band : bands)
-        if (band->Exists())
-            PrintBand(band);
+    if (breakBefore_) {
+        // A record of the band that asked for the break prints (its group footers do not count:
+        // they end the page before).
+        const bool due = std::any_of(bands.begin(), bands.end(), [this](const TQueued& queued) {
+            return queued.Owner == breakBefore_ && queued.Band->BandType != btGroupFooter;
+        });
+        if (due) {
+            breakBefore_ = nullptr;
+            NewPage();
+        }
+    }
+    for (const TQueued& queued : bands)
+        if (queued.Band->Exists())
+            PrintBand(queued.Band);
+}
+
+bool TrpPage::IsQueued(const TrpBand* band) const
+{
+    return std::any_of(queue_.begin(), queue_.end(), [band](const TQueued& queued) { return queued.Band == band; });
+}
+
+void TrpPage::DropQueued(const std::function<bool(const TQueued&)>& dropped)
+{
+    const auto kept = std::stable_partition(queue_.begin(), queue_.end(), [&dropped](const TQueued& queued) {
+        return !dropped(queued);
+    });
+    for (auto it = kept; it != queue_.end(); ++it)
+        if (it->Band->BandType == btGroupHeader) {
+            // Its group printed nothing and is not counted.
+            it->Band->SetLineNo(it->Band->LineNo - 1);
+            --it->Band->LineThroughNo;
+        }
+    queue_.erase(kept, queue_.end());
+}
+
+void TrpPage::QueueGroupHeader(TrpBand* header, TrpBand& band)
+{
+    // Before the data band's header, which still waits when no record printed yet.
+    const auto before = std::find_if(queue_.begin(), queue_.end(), [&band](const TQueued& queued) {
+        return queued.Band == band.HeaderBand;
+    });
+    queue_.insert(before, {header, &band});
 }
 
 void TrpPage::Record(TrpBand* band, TrpDeferredKind kind)
@@ -67,20 +109,21 @@ void TrpPage::RunDataLoop(int level, int deepest)
             continue;
         for (TrpBand* header = band->FirstGroup; header; header = header->NextGroup) {
             StartGroup(*header);
-            Queue(header);
+            Queue(header, band);
         }
-        Queue(band->HeaderBand);
+        Queue(band->HeaderBand, band);
         if (band->FooterBand)
             band->FooterBand->ResetAggregates();
+        bool anyPrinted = false;
         while (!root.Terminated && !source.Eof()) {
-            Queue(band);
+            Queue(band, band);
             if (band->PrintIfSubsetEmpty)
                 FlushQueue();
             bool printed = true;
             if (level < deepest) {
+                // The level below leaves the queue as it found it when none of its records printed.
                 RunDataLoop(level + 1, deepest);
                 if (!queue_.empty()) {
-                    // No record below printed.
                     if (band->PrintIfSubsetEmpty) {
                         FlushQueue();
                     } else {
@@ -91,8 +134,9 @@ void TrpPage::RunDataLoop(int level, int deepest)
             } else {
                 FlushQueue();
             }
+            anyPrinted = anyPrinted || printed;
             source.Next();
-            CheckGroups(*band);
+            CheckGroups(*band, printed || !direct);
             if (!direct) {
                 Record(band, dkNext);
             } else if (printed) {
@@ -100,17 +144,20 @@ void TrpPage::RunDataLoop(int level, int deepest)
                 ++band->LineThroughNo;
                 band->SetLineNo(band->LineNo + 1);
                 if (!source.Eof() && band->FormNewPage && band->Visible)
-                    NewPage();
+                    breakBefore_ = band;
             }
         }
-        if (!queue_.empty())
-            queue_.pop_back();
-        else
+        // Headers no record printed under go, and a break no record followed; the footer
+        // prints under records only.
+        DropQueued([band](const TQueued& queued) { return queued.Owner == band; });
+        if (breakBefore_ == band)
+            breakBefore_ = nullptr;
+        if (anyPrinted)
             PrintBand(band->FooterBand);
     }
 }
 
-void TrpPage::CheckGroups(TrpBand& band)
+void TrpPage::CheckGroups(TrpBand& band, bool counted)
 {
     TrpRunContext& c = Context();
     TrpDataset& source = *band.DataSet;
@@ -137,25 +184,43 @@ void TrpPage::CheckGroups(TrpBand& band)
                 steppedBack = false;
             }
         }
+        // A group whose header still waits printed no record: it goes with the groups inside
+        // it, and their footers do not print.
+        TrpBand* silent = nullptr;
+        for (TrpBand* ending = header; ending && !silent; ending = ending->NextGroup)
+            if (IsQueued(ending))
+                silent = ending;
+        DropQueued([silent](const TQueued& queued) {
+            for (const TrpBand* group = silent; group; group = group->NextGroup)
+                if (queued.Band == group)
+                    return true;
+            return false;
+        });
+        bool quiet = silent != nullptr;
         for (TrpBand* inner = band.LastGroup; inner && inner != header; inner = inner->PrevGroup) {
-            Queue(inner->GroupFooter);
+            if (!quiet)
+                Queue(inner->GroupFooter, &band);
+            quiet = quiet && inner != silent;
             inner->SetLineNo(0);
             if (inner->GroupFooter)
                 inner->GroupFooter->SetLineNo(0);
         }
-        Queue(header->GroupFooter);
-        FlushQueue();
+        if (!quiet)
+            Queue(header->GroupFooter, &band);
+        // When every group that ends printed nothing, what still waits waits for a record.
+        if (silent != header)
+            FlushQueue();
         if (atEnd)
             return;
         if (steppedBack)
             source.Next();
         if (header->FormNewPage && header->Visible)
-            NewPage();
+            breakBefore_ = &band;   // with the group's first record that prints
         for (TrpBand* started = header; started; started = started->NextGroup) {
             StartGroup(*started);
-            Queue(started);
+            QueueGroupHeader(started, band);
         }
-        band.SetLineNo(0);
+        band.SetLineNo(counted ? 0 : 1);   // the record before counts itself when it printed
         return;
     }
 }

@@ -5,6 +5,7 @@
 // its record in a template is PageRecord.cpp, its script properties PageProperties.cpp.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,8 @@ public:
     // is kept instead.
     bool NewPage();
     void NewColumn(TrpBand* band);
+    // The next page column, or a new page after the last: NewColumn without repeating headers.
+    bool NextColumn();
     // Prints the Page footer on every prepared page from PageNo on, by its first-page flag and,
     // at the report's end, its last-page flag.
     void FinishPage(bool reportEnd = false);
@@ -205,10 +208,19 @@ private:
     // After the data loop: column footer, summary, the page footers.
     void EndPageBuild();
     void RunDataLoop(int level, int deepest);
-    // After a record: the footers of the groups that end and the headers of those that start.
-    void CheckGroups(TrpBand& band);
-    void Queue(TrpBand* band);
+    // After a record: the footers of the groups that end and the headers of those that start;
+    // counted when the record is yet to be counted in the band's LINE#.
+    void CheckGroups(TrpBand& band, bool counted);
+    // Queues a band for the data band whose walk queued it; none does nothing.
+    void Queue(TrpBand* band, TrpBand* owner);
     void FlushQueue();
+    bool IsQueued(const TrpBand* band) const;
+    struct TQueued;
+    // Drops the queued bands that the test picks; a group header dropped takes back the group
+    // it counted.
+    void DropQueued(const std::function<bool(const TQueued&)>& dropped);
+    // Queues a group that starts, before the data band's header when that still waits.
+    void QueueGroupHeader(TrpBand* header, TrpBand& band);
     void Record(TrpBand* band, TrpDeferredKind kind);
     // Stops a build whose page breaks print nothing: one band that can never fit.
     void CheckProgress();
@@ -228,8 +240,15 @@ private:
 
     std::vector<std::unique_ptr<TrpBand>> ownedBands_;
     // The bands of one record waiting to print: headers and data bands whose detail may be
-    // empty. It grows as deep as the template nests.
-    std::vector<TrpBand*> queue_;
+    // empty, each with the data band whose walk queued it. It grows as deep as the template nests.
+    struct TQueued {
+        TrpBand* Band;
+        TrpBand* Owner;
+    };
+    std::vector<TQueued> queue_;
+    // The data band whose next record that prints begins a new page (its own or a group's
+    // "new page"): records that print nothing after it make no page.
+    TrpBand* breakBefore_ = nullptr;
     // Page breaks in a row with nothing printed between them, and a break under way.
     int emptyBreaks_ = 0;
     bool inNewPage_ = false;

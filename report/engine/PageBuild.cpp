@@ -69,6 +69,7 @@ void TrpPage::BuildPage()
     TrpEMFPages& prepared = *c.RootReport->EMFPages;
     const TrpCurrentScope<TrpPage> currentPage(c.CurrentPage, this);
     emptyBreaks_ = 0;
+    breakBefore_ = nullptr;
     NewPageTopY = -1;
     if (!report.PrintIfEmpty) {
         bool empty = true;
@@ -118,11 +119,14 @@ void TrpPage::BuildPage()
         const int pageNo = c.PageNo;
         if (!report.OnManualBuild)
             PrintBand(Bands[btReportTitle]);
-        if (c.PageNo == pageNo) {
+        // A title that starts a new page after it has its page alone: the headers go on the next.
+        if (c.PageNo == pageNo && !newPageDue_) {
             TFurnitureScope furniture(furniture_);
             if (Bands[btPageHeader]->Exists() && (Bands[btPageHeader]->Flags & bfOnFirstPage))
                 PrintBand(Bands[btPageHeader]);
-            PrintBand(Bands[btColumnHeader]);
+            // A page header that did not fit began a column or page, which has the column header.
+            if (c.PageNo == pageNo && ColumnIndex == 0)
+                PrintBand(Bands[btColumnHeader]);
         }
     }
     if (!report.OnManualBuild) {
@@ -263,10 +267,8 @@ void TrpPage::CheckProgress()
                                .arg(kMaxEmptyBreaks));
 }
 
-void TrpPage::NewColumn(TrpBand* band)
+bool TrpPage::NextColumn()
 {
-    if (IsSubTarget)
-        return;
     TFurnitureScope furniture(furniture_);
     if (ColumnIndex < Columns - 1) {
         // The column footer of the page build's end is printed already when the summary moves on.
@@ -277,9 +279,18 @@ void TrpPage::NewColumn(TrpBand* band)
         PosY = ColumnTopY;
         if (!NoRepeatHeaders)   // the summary's column has neither header nor footer
             PrintBand(Bands[btColumnHeader]);
-    } else if (!NewPage()) {
-        return;   // still on the page just begun, its headers printed
+        return true;
     }
+    return NewPage();
+}
+
+void TrpPage::NewColumn(TrpBand* band)
+{
+    if (IsSubTarget)
+        return;
+    TFurnitureScope furniture(furniture_);
+    if (!NextColumn())
+        return;   // still on the page just begun, its headers printed
     // The headers of the groups that go on, and the data band's header, again on the new column:
     // those before a group header that asks, down to the group of a group footer that asks (the
     // inner groups have ended), none for a master footer (every group has ended) nor for a

@@ -28,6 +28,7 @@ void TrpBand::DrawSubReports(size_t first)
     const TrpCurrentScope<TrpPage> currentPage(c.CurrentPage);
     const TrpCurrentScope<TrpBand> currentBand(c.CurrentBand);
     subPageNoBefore_ = c.PageNo;
+    subColumnBefore_ = parent.ColumnIndex;
     subPosBefore_ = parent.PosY;
     FirstSubReport = int(first);
     SubReportDone.assign(Objects.size() - first, true);
@@ -73,8 +74,10 @@ void TrpBand::LayOutSubReports()
         if (!SubReportsAllDone)
             for (size_t i = first; i < Objects.size(); ++i)
                 if (TrpPage* target = TargetOf(Objects[i])) {
+                    // They go on in the column their band goes on in.
                     target->PosY = parent.PosY;
                     target->LimitY = parent.SubReportLimitY();
+                    target->ColumnOffsetX = parent.ColumnOffsetX + Objects[i]->Left;
                 }
         SubReportsAllDone = true;
         SubReportsEnd = parent.PosY;
@@ -105,12 +108,15 @@ void TrpBand::LayOutSubReports()
         // A band that did not fit prints again on the new page; its script has run.
         for (TrpBand* band : stopped)
             band->SkipScript = true;
-        // The column footer goes below the rows this page holds.
+        // The column footer goes below the rows this column holds, and below the band's own
+        // objects in the column it began in.
         parent.PosY = std::max(parent.PosY, SubReportsEnd);
+        if (c.PageNo == subPageNoBefore_ && parent.ColumnIndex == subColumnBefore_)
+            parent.PosY = std::max(parent.PosY, subPosBefore_ + std::max(Height, NeededHeight));
         for (size_t i = first; i < Objects.size(); ++i)
             if (TrpPage* target = TargetOf(Objects[i]); target && !SubReportDone[i - first])
                 parent.PosY = std::max(parent.PosY, target->PosY);
-        parent.NewPage();
+        parent.NextColumn();
     }
     c.CurrentPage = &parent;
     c.CurrentBand = this;
@@ -119,13 +125,14 @@ void TrpBand::LayOutSubReports()
             target->DeferredList.clear();
             target->PlayPos = 0;
         }
-    // The band's own height was taken on the page it began; on a later page only the rows count.
-    if (c.PageNo == subPageNoBefore_)
+    // The band's own height was taken in the column it began; in a later one only the rows count.
+    const bool sameColumn = c.PageNo == subPageNoBefore_ && parent.ColumnIndex == subColumnBefore_;
+    if (sameColumn)
         parent.PosY += std::max(NeededHeight, SubReportsEnd - parent.PosY);
     else
         parent.PosY = std::max(parent.PosY, SubReportsEnd);
     parent.PendingBand = nullptr;
-    if (c.PageNo == subPageNoBefore_ && parent.PosY < subPosBefore_ + Height)
+    if (sameColumn && parent.PosY < subPosBefore_ + Height)
         parent.PosY = subPosBefore_ + Height;
 }
 

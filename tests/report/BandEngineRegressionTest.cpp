@@ -12,6 +12,7 @@
 
 #include "PageBuildFixture.h"
 #include "QtPrinters.h"
+#include "report/data/Dataset.h"
 #include "report/objects/PictureView.h"
 #include "report/objects/SubReportView.h"
 
@@ -149,6 +150,47 @@ void SplitTitleAboveGroups(ReportBuild& build)
     AddRepeatingGroupHeader(build, 1300);
     build.AddBand(btMasterData, 1400, 20);
     build.AddMemo(10, 1400, 300, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
+}
+
+// Every printed object of those names, over all pages in order, as "name:text".
+QStringList Sequence(ReportBuild& build, const QStringList& names)
+{
+    QStringList sequence;
+    for (int p = 0; p < build.PageCount(); ++p)
+        for (const TPrinted& object : build.Printed(p))
+            if (names.contains(object.Name))
+                sequence << object.Name + QLatin1Char(':') + object.Text;
+    return sequence;
+}
+
+// Records of silos А, Б, ... one per entry of subs, record m with subs[m].size() records of a
+// detail source "dsDetail", the d-th of them with subs[m][d] records of "dsSubDetail".
+void AddLevelSources(ReportBuild& b, const std::vector<std::vector<int>>& subs)
+{
+    for (size_t m = 0; m < subs.size(); ++m)
+        b.AddRow(QString(QChar(u'А' + int(m))), 0);
+    auto* detail = new TrpUserDataset(&b.owner);
+    detail->setObjectName(QStringLiteral("dsDetail"));
+    detail->RangeEnd = reCount;
+    detail->OnFirst = [&b, detail, subs](QObject*) { detail->RangeEndCount = int(subs[size_t(b.table.RecNo())].size()); };
+    auto* subDetail = new TrpUserDataset(&b.owner);
+    subDetail->setObjectName(QStringLiteral("dsSubDetail"));
+    subDetail->RangeEnd = reCount;
+    subDetail->OnFirst = [&b, detail, subDetail, subs](QObject*) {
+        subDetail->RangeEndCount = subs[size_t(b.table.RecNo())][size_t(detail->RecNo())];
+    };
+}
+
+// A master band "M" ("<silo> <LINE#>"), a detail band "D" ("D<LINE#>") and a sub-detail band
+// "S" ("S<LINE#>"), 20 high each, at 100, 130 and 160.
+void AddThreeLevels(ReportBuild& b, uint16_t masterFlags)
+{
+    b.AddBand(btMasterData, 100, 20)->Flags |= masterFlags;
+    b.AddMemo(10, 100, 100, 20, QStringLiteral("[tbSilo.Silo] [LINE#]"), QStringLiteral("M"));
+    b.AddBand(btDetailData, 130, 20)->FormatText = QStringLiteral("dsDetail");
+    b.AddMemo(10, 130, 100, 20, QStringLiteral("D[LINE#]"), QStringLiteral("D"));
+    b.AddBand(btSubDetailData, 160, 20)->FormatText = QStringLiteral("dsSubDetail");
+    b.AddMemo(10, 160, 100, 20, QStringLiteral("S[LINE#]"), QStringLiteral("S"));
 }
 
 std::vector<TRegressionCase> Cases()
@@ -829,6 +871,229 @@ std::vector<TRegressionCase> Cases()
                                    (QStringList{Place(1, 410, 0, 25, "1"), Place(1, 410, 25, 25, "2"),
                                                 Place(1, 410, 50, 25, "3")}));
                          EXPECT_EQ(Placed(b, QStringLiteral("Summary")), QStringList{Place(1, 10, 101, 20, "итог")});
+                     }});
+
+    // A title of 30 that starts a new page after it, a page header of 20 asked for the first
+    // page too, three records of 20: the title has the first page alone; the second has the
+    // page header at 0 and the records at 20, 40 and 60.
+    cases.push_back({"a title that starts a new page after it shared its page with the page header",
+                     [](ReportBuild& b) {
+                         AddRecords(b, 3);
+                         b.AddBand(btReportTitle, 0, 30)->Flags |= bfFormNewPage;
+                         b.AddMemo(10, 0, 100, 30, QStringLiteral("Отчёт"), QStringLiteral("Title"));
+                         b.AddBand(btPageHeader, 100, 20)->Flags |= bfOnFirstPage;
+                         b.AddMemo(10, 100, 100, 20, QStringLiteral("шапка [PAGE#]"), QStringLiteral("PageHeader"));
+                         b.AddBand(btMasterData, 200, 20);
+                         b.AddMemo(10, 200, 100, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
+                     },
+                     [](ReportBuild& b) {
+                         ExpectBuilt(b);
+                         ASSERT_EQ(b.PageCount(), 2);
+                         EXPECT_EQ(Placed(b, QStringLiteral("Title")), QStringList{Place(0, 10, 0, 30, "Отчёт")});
+                         EXPECT_EQ(Placed(b, QStringLiteral("PageHeader")), QStringList{Place(1, 10, 0, 20, "шапка 2")});
+                         EXPECT_EQ(Placed(b, QStringLiteral("Cell")), (QStringList{Place(1, 10, 20, 20, "1"),
+                                                                                   Place(1, 10, 40, 20, "2"),
+                                                                                   Place(1, 10, 60, 20, "3")}));
+                     }});
+
+    // Three levels whose records may all print nothing below them: a master prints only over a
+    // detail that prints, a detail only over a sub-detail record (unless "print if subset empty"
+    // asks). Headers go with the first record that prints, footers only under records that
+    // printed, and LINE# counts the printed records only.
+    const struct {
+        const char* fault;
+        std::vector<std::vector<int>> subs;   // per master: the sub-detail records of each detail
+        uint16_t masterFlags;
+        bool masterHeader, group, detailFooter, masterFooter;
+        QStringList expected;
+    } levels[] = {
+        {"the master header vanished when the first master printed nothing, and a master that printed nothing "
+         "was counted in LINE#",
+         {{0, 0}, {0, 1}, {0}, {2}}, 0, true, false, false, false,
+         {"MH:шапка", "M:Б 1", "D:D1", "S:S1", "M:Г 2", "D:D1", "S:S1", "S:S2", "Z:итог"}},
+        {"a detail footer printed with empty totals under a master whose details printed nothing",
+         {{0}, {1}}, bfPrintIfSubsetEmpty, false, false, true, false,
+         {"M:А 1", "M:Б 2", "D:D1", "S:S1", "DF:DF 1", "Z:итог"}},
+        {"the master footer printed with empty totals when no master printed",
+         {{0}, {0, 0}}, 0, false, false, false, true, {"Z:итог"}},
+        {"a group whose records all printed nothing printed its footer with empty totals, and the next group's "
+         "first record had LINE# 0",
+         {{1}, {0}, {1}}, 0, false, true, false, true,
+         {"GH:А", "M:А 1", "D:D1", "S:S1", "GF:А 1", "GH:В", "M:В 1", "D:D1", "S:S1", "GF:В 1", "MF:2", "Z:итог"}},
+        {"the master header printed alone when the only group printed nothing", {{0}}, 0, true, true, false, false,
+         {"Z:итог"}},
+        {"the master header printed above the group header when the first group printed nothing",
+         {{0}, {1}}, 0, true, true, false, false, {"GH:Б", "MH:шапка", "M:Б 1", "D:D1", "S:S1", "GF:Б 1", "Z:итог"}},
+    };
+    for (const auto& level : levels)
+        cases.push_back({level.fault,
+                         [level](ReportBuild& b) {
+                             AddLevelSources(b, level.subs);
+                             if (level.masterHeader) {
+                                 b.AddBand(btMasterHeader, 40, 20);
+                                 b.AddMemo(10, 40, 100, 20, QStringLiteral("шапка"), QStringLiteral("MH"));
+                             }
+                             if (level.group) {
+                                 b.AddBand(btGroupHeader, 70, 20)->FormatText = QStringLiteral("[tbSilo.Silo]");
+                                 b.AddMemo(10, 70, 100, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("GH"));
+                                 b.AddBand(btGroupFooter, 250, 20);
+                                 b.AddMemo(10, 250, 100, 20, QStringLiteral("[tbSilo.Silo] [COUNT()]"), QStringLiteral("GF"));
+                             }
+                             AddThreeLevels(b, level.masterFlags);
+                             if (level.detailFooter) {
+                                 b.AddBand(btDetailFooter, 190, 20);
+                                 b.AddMemo(10, 190, 100, 20, QStringLiteral("DF [COUNT()]"), QStringLiteral("DF"));
+                             }
+                             if (level.masterFooter) {
+                                 b.AddBand(btMasterFooter, 280, 20);
+                                 b.AddMemo(10, 280, 100, 20, QStringLiteral("[COUNT()]"), QStringLiteral("MF"));
+                             }
+                             b.AddBand(btReportSummary, 310, 20);
+                             b.AddMemo(10, 310, 100, 20, QStringLiteral("итог"), QStringLiteral("Z"));
+                         },
+                         [level](ReportBuild& b) {
+                             ExpectBuilt(b);
+                             EXPECT_EQ(Sequence(b, {"MH", "GH", "M", "D", "S", "DF", "GF", "MF", "Z"}), level.expected);
+                         }});
+
+    // A column header of 20 and masters of 20 that start a new page after them, each with a
+    // detail of 20: А and Б have one detail, В (the last) none and prints nothing. А prints on
+    // page 1 at 20, Б on page 2, and the master footer under Б at 60: no page for В. The same
+    // with a group per silo that starts a new page, and masters without the flag.
+    for (bool groupBreaks : {false, true}) {
+        cases.push_back({groupBreaks ? "a group starting a new page before a group whose records print nothing left a "
+                                       "page of the column header alone"
+                                     : "a master starting a new page before masters that print nothing left a page "
+                                       "of the column header alone",
+                         [groupBreaks](ReportBuild& b) {
+                             AddLevelSources(b, {{0}, {0}, {}});
+                             b.AddBand(btColumnHeader, 0, 20);
+                             b.AddMemo(10, 0, 100, 20, QStringLiteral("колонки"), QStringLiteral("CH"));
+                             if (groupBreaks) {
+                                 TrpBandView* group = b.AddBand(btGroupHeader, 40, 0);
+                                 group->FormatText = QStringLiteral("[tbSilo.Silo]");
+                                 group->Flags |= bfFormNewPage;
+                             }
+                             b.AddBand(btMasterData, 100, 20)->Flags |= uint16_t(groupBreaks ? 0 : bfFormNewPage);
+                             b.AddMemo(10, 100, 100, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("M"));
+                             b.AddBand(btDetailData, 130, 20)->FormatText = QStringLiteral("dsDetail");
+                             b.AddMemo(10, 130, 100, 20, QStringLiteral("D[LINE#]"), QStringLiteral("D"));
+                             b.AddBand(btMasterFooter, 280, 20);
+                             b.AddMemo(10, 280, 100, 20, QStringLiteral("итог [COUNT()]"), QStringLiteral("MF"));
+                         },
+                         [](ReportBuild& b) {
+                             ExpectBuilt(b);
+                             ASSERT_EQ(b.PageCount(), 2);
+                             EXPECT_EQ(Placed(b, QStringLiteral("M")),
+                                       (QStringList{Place(0, 10, 20, 20, "А"), Place(1, 10, 20, 20, "Б")}));
+                             EXPECT_EQ(Placed(b, QStringLiteral("MF")), QStringList{Place(1, 10, 60, 20, "итог 2")});
+                         }});
+    }
+
+    // Two page columns of 369 with a gap of 20 (the second at 389) below a title of 30 (where
+    // columns start), records of 20 ("Cell", at 10) each holding at 200 a sub-report of five
+    // rows of 25 ("Row", at 10 of its page: 210 in the first column, 599 in the second): each
+    // record takes 125. Record 9 at 1030 has row 1 there, row 2 would end at 1080, past 1071:
+    // rows 2 to 5 go on at the second column's top, 30, and record 10 follows at 130. Record
+    // 17 at 1005 has rows 1 and 2 there, rows 3 to 5 go on at the next page's top in its first
+    // column, and record 18 follows at 75.
+    cases.push_back({"the rows of a sub-report that ran past a page column's foot went on in another column than "
+                     "their band, beside the records of that one",
+                     [](ReportBuild& b) {
+                         b.page->Columns = 2;
+                         b.page->ColumnGap = 20;
+                         AddRecords(b, 18);
+                         b.AddBand(btReportTitle, 0, 30);
+                         b.AddBand(btMasterData, 100, 20);
+                         b.AddMemo(10, 100, 100, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
+                         auto* sub = static_cast<TrpSubReportView*>(b.page->AddObject(std::make_unique<TrpSubReportView>()));
+                         sub->SetBounds(200, 100, 100, 20);
+                         sub->SubPageIndex = 1;
+                         TrpPage* target = b.NewPage();
+                         b.AddBand(target, btMasterData, 0, 25)->FormatText = QStringLiteral("5");
+                         b.AddMemo(target, 10, 0, 100, 25, QStringLiteral("[LINE#]"), QStringLiteral("Row"));
+                     },
+                     [](ReportBuild& b) {
+                         ExpectBuilt(b);
+                         ASSERT_EQ(b.PageCount(), 2);
+                         QStringList cells, rows;
+                         // Each record: its page, its column's left and its top; rows from the
+                         // first that goes on, to where they go on.
+                         const auto record = [&](int number, int page, int x, int top, int cut, int nextPage, int nextX,
+                                                 int nextTop) {
+                             cells << Place(page, x + 10, top, 20, QString::number(number));
+                             for (int r = 1; r <= 5; ++r)
+                                 rows << (r < cut ? Place(page, x + 210, top + 25 * (r - 1), 25, QString::number(r))
+                                                  : Place(nextPage, nextX + 210, nextTop + 25 * (r - cut), 25,
+                                                          QString::number(r)));
+                         };
+                         for (int n = 1; n <= 8; ++n)
+                             record(n, 0, 0, 30 + 125 * (n - 1), 6, 0, 0, 0);
+                         record(9, 0, 0, 1030, 2, 0, 389, 30);
+                         for (int n = 10; n <= 16; ++n)
+                             record(n, 0, 389, 130 + 125 * (n - 10), 6, 0, 0, 0);
+                         record(17, 0, 389, 1005, 3, 1, 0, 0);
+                         record(18, 1, 0, 75, 6, 0, 0, 0);
+                         EXPECT_EQ(Placed(b, QStringLiteral("Cell")), cells);
+                         EXPECT_EQ(Placed(b, QStringLiteral("Row")), rows);
+                     }});
+
+    // A title of 1060, a page header of 20 asked for the first page, a column header of 20:
+    // the page header does not fit below the title (1080 > 1071) and begins the second page,
+    // which has it at 0 and the column header at 20, once; the record follows at 40. With two
+    // page columns it begins the second column (at 389), which has its column header at the
+    // columns' top, 0, once, the page header below it at 20 and the record at 40.
+    for (int columns : {1, 2}) {
+        cases.push_back({"a page header that did not fit below the title printed the column header twice where it went on",
+                         [columns](ReportBuild& b) {
+                             b.page->Columns = columns;
+                             b.page->ColumnGap = 20;
+                             AddRecords(b, 1);
+                             b.AddBand(btReportTitle, 0, 1060);
+                             b.AddBand(btPageHeader, 1100, 20)->Flags |= bfOnFirstPage;
+                             b.AddMemo(10, 1100, 100, 20, QStringLiteral("шапка"), QStringLiteral("PageHeader"));
+                             b.AddBand(btColumnHeader, 1200, 20);
+                             b.AddMemo(10, 1200, 100, 20, QStringLiteral("колонки"), QStringLiteral("ColumnHeader"));
+                             b.AddBand(btMasterData, 1300, 20);
+                             b.AddMemo(10, 1300, 100, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
+                         },
+                         [columns](ReportBuild& b) {
+                             ExpectBuilt(b);
+                             const int page = columns == 1 ? 1 : 0, left = columns == 1 ? 10 : 399;
+                             const int header = columns == 1 ? 0 : 20, columnHeader = columns == 1 ? 20 : 0;
+                             EXPECT_EQ(Placed(b, QStringLiteral("PageHeader")), QStringList{Place(page, left, header, 20, "шапка")});
+                             EXPECT_EQ(Placed(b, QStringLiteral("ColumnHeader")),
+                                       QStringList{Place(page, left, columnHeader, 20, "колонки")});
+                             EXPECT_EQ(Placed(b, QStringLiteral("Cell")), QStringList{Place(page, left, 40, 20, "1")});
+                         }});
+    }
+
+    // A title of 1020, a record of 30 ("Cell") holding at 200 a sub-report of two rows of 40
+    // ("Row", at 210), a column footer of 20: the record fits above the column footer (1050),
+    // its first row does not (1060): the column footer prints below the record, at 1050, the
+    // rows go on at 0 and 40 of the next page, and its column footer follows them at 80.
+    cases.push_back({"the column footer printed over a band whose sub-report's rows went on in the next column",
+                     [](ReportBuild& b) {
+                         AddRecords(b, 1);
+                         b.AddBand(btReportTitle, 0, 1020);
+                         b.AddBand(btMasterData, 1100, 30);
+                         b.AddMemo(10, 1100, 100, 30, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
+                         auto* sub = static_cast<TrpSubReportView*>(b.page->AddObject(std::make_unique<TrpSubReportView>()));
+                         sub->SetBounds(200, 1100, 100, 30);
+                         sub->SubPageIndex = 1;
+                         b.AddBand(btColumnFooter, 1200, 20);
+                         b.AddMemo(10, 1200, 100, 20, QStringLiteral("колонка"), QStringLiteral("ColumnFooter"));
+                         TrpPage* target = b.NewPage();
+                         b.AddBand(target, btMasterData, 0, 40)->FormatText = QStringLiteral("2");
+                         b.AddMemo(target, 10, 0, 100, 40, QStringLiteral("[LINE#]"), QStringLiteral("Row"));
+                     },
+                     [](ReportBuild& b) {
+                         ExpectBuilt(b);
+                         EXPECT_EQ(Placed(b, QStringLiteral("Cell")), QStringList{Place(0, 10, 1020, 30, "1")});
+                         EXPECT_EQ(Placed(b, QStringLiteral("Row")),
+                                   (QStringList{Place(1, 210, 0, 40, "1"), Place(1, 210, 40, 40, "2")}));
+                         EXPECT_EQ(Placed(b, QStringLiteral("ColumnFooter")),
+                                   (QStringList{Place(0, 10, 1050, 20, "колонка"), Place(1, 10, 80, 20, "колонка")}));
                      }});
 
     return cases;

@@ -95,9 +95,11 @@ TGeneratedReport::~TGeneratedReport()
 void TGeneratedReport::MakeBands()
 {
     int y = 0;
-    const int memoWidth = t_.columns > 1 ? 170 : 300;   // the picture beside it stays in the column
+    const int columnMemoWidth = t_.columns > 1 ? 170 : 300;   // the picture beside it stays in the column
     const auto addBand = [&](int type, const TGenBand& shape, const QString& name, const QString& text,
-                             const QString& source = {}) {
+                             const QString& source = {}, int memoWidth = 0) {
+        if (memoWidth == 0)
+            memoWidth = columnMemoWidth;
         auto* band = static_cast<TrpBandView*>(page_->AddObject(std::make_unique<TrpBandView>()));
         band->FrameTyp = uint16_t(type);
         band->SetBounds(0, y, 758, shape.height);
@@ -122,7 +124,7 @@ void TGeneratedReport::MakeBands()
     if (t_.title) {
         const int top = addBand(btReportTitle, *t_.title, QStringLiteral("T"), lines(QStringLiteral("T"), *t_.title)).second;
         if (t_.subReportRows)
-            MakeSubReport(top);
+            MakeSubReport(QRect(400, top, 200, std::min(t_.title->height, 25)), t_.subReportRows, QStringLiteral("SR"), 100);
     }
     if (t_.pageHeader)
         addBand(btPageHeader, *t_.pageHeader, QStringLiteral("PH"),
@@ -138,11 +140,18 @@ void TGeneratedReport::MakeBands()
                                 .first;
         band->FormatText = g == 0 ? QStringLiteral("[tbData.K1]") : QStringLiteral("[tbData.K2]");
     }
-    const auto [master, masterTop] =
-        addBand(btMasterData, t_.master, QStringLiteral("R"), lines(QStringLiteral("R[tbData.N]"), t_.master));
+    // Sub-reports stand beside a narrower memo, within the narrowest column.
+    const bool masterSubReports = !t_.masterSubReports.empty();
+    const auto [master, masterTop] = addBand(btMasterData, t_.master, QStringLiteral("R"),
+                                             lines(QStringLiteral("R[tbData.N]/[LINE#]"), t_.master), {},
+                                             masterSubReports ? kSubReportLeft - kMemoLeft - 5 : 0);
+    for (size_t i = 0; i < t_.masterSubReports.size(); ++i)
+        MakeSubReport(QRect(kSubReportLeft + int(i) * 55, masterTop, 50, std::min(t_.master.height, 25)),
+                      t_.masterSubReports[i], i == 0 ? QStringLiteral("MA") : QStringLiteral("MB"), 45);
     if (t_.pictureHeight) {
         TrpView* picture = page_->AddObject(std::make_unique<TrpPictureView>());
-        picture->SetBounds(memoWidth + 10, masterTop + t_.pictureTop, 30, t_.pictureHeight);
+        // Between the memo and the cross table's first cell.
+        picture->SetBounds(columnMemoWidth + 7, masterTop + t_.pictureTop, 12, t_.pictureHeight);
         picture->Name = QStringLiteral("Pic");
     }
     if (t_.child) {
@@ -154,9 +163,15 @@ void TGeneratedReport::MakeBands()
     if (t_.detail)
         addBand(btDetailData, *t_.detail, QStringLiteral("D"), lines(QStringLiteral("D[tbData.N].[LINE#]"), *t_.detail),
                 QStringLiteral("dsDetail"));
+    if (t_.subDetailHeader)
+        addBand(btSubDetailHeader, *t_.subDetailHeader, QStringLiteral("SH"),
+                lines(QStringLiteral("SH[tbData.N]"), *t_.subDetailHeader));
     if (t_.subDetail)
         addBand(btSubDetailData, *t_.subDetail, QStringLiteral("S"), lines(QStringLiteral("S[LINE#]"), *t_.subDetail),
                 QStringLiteral("dsSubDetail"));
+    if (t_.subDetailFooter)
+        addBand(btSubDetailFooter, *t_.subDetailFooter, QStringLiteral("SF"),
+                lines(QStringLiteral("SF[tbData.N] c=[COUNT()]"), *t_.subDetailFooter));
     if (t_.detailFooter)
         addBand(btDetailFooter, *t_.detailFooter, QStringLiteral("DF"),
                 lines(QStringLiteral("DF[tbData.N] c=[COUNT()]"), *t_.detailFooter));
@@ -172,8 +187,12 @@ void TGeneratedReport::MakeBands()
     } else if (t_.crossColumns) {
         MakeCross(masterTop, t_.master.height, -1, 0);
     }
-    if (t_.summary)
-        addBand(btReportSummary, *t_.summary, QStringLiteral("Z"), lines(QStringLiteral("Z"), *t_.summary, kAggregates));
+    if (t_.summary) {
+        const int top = addBand(btReportSummary, *t_.summary, QStringLiteral("Z"), lines(QStringLiteral("Z"), *t_.summary, kAggregates)).second;
+        for (size_t i = 0; i < t_.summarySubReports.size(); ++i)
+            MakeSubReport(QRect(kMemoLeft + int(i) * 55, top + t_.summary->memoHeight + kSubReportGap, 50, 25), t_.summarySubReports[i],
+                          i == 0 ? QStringLiteral("ZA") : QStringLiteral("ZB"), 45);
+    }
     if (t_.columnFooter)
         addBand(btColumnFooter, *t_.columnFooter, QStringLiteral("CF"), QStringLiteral("CF[PAGE#]"));
     if (t_.pageFooter)
@@ -217,25 +236,24 @@ void TGeneratedReport::MakeCross(int masterTop, int masterHeight, int footerTop,
     }
 }
 
-// The title's sub-report: a page of its own with a master band of that many rows.
-void TGeneratedReport::MakeSubReport(int titleTop)
+void TGeneratedReport::MakeSubReport(QRect bounds, int rows, const QString& name, int memoWidth)
 {
     auto* sub = static_cast<TrpSubReportView*>(page_->AddObject(std::make_unique<TrpSubReportView>()));
-    sub->SetBounds(400, titleTop, 200, std::min(t_.title->height, 25));
-    sub->SubPageIndex = 1;
-    sub->Name = QStringLiteral("Sub");
+    sub->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
+    sub->Name = name + QStringLiteral("Sub");
     TrpPage* target = report_->AddPage();
+    sub->SubPageIndex = int(report_->Pages.size()) - 1;
     target->MarginsOn = false;
     auto* band = static_cast<TrpBandView*>(target->AddObject(std::make_unique<TrpBandView>()));
     band->FrameTyp = btMasterData;
     band->SetBounds(0, 0, 758, 25);
-    band->Name = QStringLiteral("SRBand");
+    band->Name = name + QStringLiteral("Band");
     band->Flags = 0;
-    band->FormatText = QString::number(t_.subReportRows);
+    band->FormatText = QString::number(rows);
     auto* memo = static_cast<TrpMemoView*>(target->AddObject(std::make_unique<TrpMemoView>()));
-    memo->SetBounds(10, 0, 100, 25);
-    memo->Memo = {QStringLiteral("SR[LINE#]")};
-    memo->Name = QStringLiteral("SR");
+    memo->SetBounds(memoWidth >= 100 ? 10 : 2, 0, memoWidth, 25);
+    memo->Memo = {name + QStringLiteral("[LINE#]")};
+    memo->Name = name;
     memo->Flags = 0;
 }
 
@@ -270,6 +288,7 @@ std::vector<TGenPage> TGeneratedReport::PagesAfterSaveAndLoad() const
 }
 
 int TGeneratedReport::TopLimit() const { return t_.margins ? t_.marginTop : 0; }
+int TGeneratedReport::LeftLimit() const { return t_.margins ? t_.marginLeft : 0; }
 int TGeneratedReport::BottomLimit() const
 {
     return t_.margins ? pageHeight_ - t_.marginBottom : pageHeight_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -44,15 +45,22 @@ public:
 
     // Print limits of the page (the whole sheet, or inside the margins).
     int TopLimit() const;
+    int LeftLimit() const;
     int BottomLimit() const;   // of the sheet, not less the page footer
     int ColumnWidth() const;
     static constexpr int kColumnGap = 20;
     static constexpr int kMemoLeft = 5;   // of the bands' memos on the design page
+    static constexpr int kSubReportLeft = 100;   // of the master band's first sub-report
+    // Between the summary's memo and its sub-reports: the last part of a memo split across pages
+    // may print a little higher than the memo.
+    static constexpr int kSubReportGap = 5;
 
 private:
     void MakeBands();
     void MakeCross(int masterTop, int masterHeight, int footerTop, int footerHeight);
-    void MakeSubReport(int titleTop);
+    // A sub-report object there on the design page, its own page printing that many rows of
+    // 25, each a memo of that name and width at 10 or 2 from the left reading the name and LINE#.
+    void MakeSubReport(QRect bounds, int rows, const QString& name, int memoWidth);
 
     const TGenTemplate& t_;
     TrpRunContext context_;

@@ -155,25 +155,45 @@ TGenTemplate GenerateTemplate(uint32_t seed)
 
     if (choose.Chance(25)) {
         t.detail = MakeBand(choose, bodyFlags | bfPrintIfSubsetEmpty, 3);
-        if (choose.Chance(40))
+        if (choose.Chance(40)) {
             t.subDetail = MakeBand(choose, bodyFlags, 2);
+            // Not repeated: the headers of one master's details read alike.
+            t.subDetailHeader = MaybeBand(choose, 40, bodyFlags);
+            t.subDetailFooter = MaybeBand(choose, 40, bodyFlags);
+        }
         t.detailHeader = MaybeBand(choose, 40, bodyFlags | bfRepeatHeader);
         t.detailFooter = MaybeBand(choose, 40, bodyFlags);
     }
-    // A record whose own details are empty prints only with print-if-subset-empty; else it is
-    // dropped, and with it what the band queue holds for it. Empty details come only where
-    // that dropping leaves nothing else behind: under the flag, or with no header or footer
-    // that the queue could hold or print around a dropped record.
-    const bool unframed = groups == 0 && !t.masterHeader && !t.masterFooter && !t.detailHeader && !t.detailFooter;
-    MakeRecords(choose, t, unframed || (t.master.flags & bfPrintIfSubsetEmpty),
-                unframed || (t.detail && (t.detail->flags & bfPrintIfSubsetEmpty)));
+    // Masters without details and details without sub-details, which print only with "print
+    // if subset empty"; often enough that whole groups and levels print nothing.
+    MakeRecords(choose, t, choose.Chance(60), choose.Chance(60));
 
     if (t.columns == 1 && choose.Chance(10))   // beside the title's memo, in the one column
         t.subReportRows = choose.Range(1, 120);
+    // Sub-reports of the master band beside its memo, in every column; their rows may run on
+    // over columns and pages. The summary's below its memo, which then does not stretch.
+    // Long runs of rows only where they print a few times: the whole run stays quick.
+    const auto subReports = [&choose](bool few) {
+        std::vector<int> rows(size_t(choose.Range(1, 2)));
+        for (int& count : rows)
+            count = few && choose.Chance(30) ? choose.Range(9, 90) : choose.Range(1, 4);
+        return rows;
+    };
+    if (choose.Chance(12)) {
+        t.masterSubReports = subReports(t.records.size() <= 12);
+        t.pictureHeight = 0;   // the sub-reports stand where it would
+    }
+    if (t.summary && choose.Chance(15)) {
+        t.summarySubReports = subReports(true);
+        t.summary->flags &= uint16_t(~kFlagStretched);
+        t.summary->stretchedMemo = false;
+        t.summary->memoHeight = (t.summary->lines + t.summary->totalLines) * kLineHeight + 4;
+        t.summary->height = std::max(t.summary->height, t.summary->memoHeight + 25);
+    }
     // A cross table, also on a band taller than a page (its cells print with the part that
     // holds their row). Half of its rows stay within the page's width, the others go on over
     // pages they add to the right (cells of 80 from 360).
-    if (t.columns == 1 && choose.Chance(10))
+    if (t.columns == 1 && t.masterSubReports.empty() && choose.Chance(10))
         t.crossColumns = choose.Chance(50) ? choose.Range(1, 3) : choose.Range(4, 24);
     if (t.subReportRows > 0 && !t.title)
         t.title = MakeBand(choose, 0, 1);
@@ -231,15 +251,21 @@ std::string Describe(const TGenTemplate& t)
         out << "  picture in master data at " << t.pictureTop << ", " << t.pictureHeight << " high\n";
     if (t.crossColumns)
         out << "  cross table on master data: header, " << t.crossColumns << " data cells, footer\n";
+    for (int rows : t.masterSubReports)
+        out << "  sub-report beside the memo of master data: " << rows << " rows of 25\n";
     DescribeBand(out, "child of master data", t.child);
     DescribeBand(out, "detail header", t.detailHeader);
     DescribeBand(out, "detail data", t.detail);
+    DescribeBand(out, "sub-detail header", t.subDetailHeader);
     DescribeBand(out, "sub-detail data", t.subDetail);
+    DescribeBand(out, "sub-detail footer", t.subDetailFooter);
     DescribeBand(out, "detail footer", t.detailFooter);
     for (size_t g = t.groupFooters.size(); g-- > 0;)
         DescribeBand(out, g == 0 ? "group footer on key 1" : "group footer on key 2", t.groupFooters[g]);
     DescribeBand(out, "master footer", t.masterFooter);
     DescribeBand(out, "report summary", t.summary);
+    for (int rows : t.summarySubReports)
+        out << "  sub-report below the memo of the report summary: " << rows << " rows of 25\n";
     DescribeBand(out, "column footer", t.columnFooter);
     DescribeBand(out, "page footer", t.pageFooter);
     out << "  " << t.records.size() << " record(s) (key 1, key 2, value[, sub-detail counts per detail]):";

@@ -43,9 +43,12 @@ struct TGenTemplate {
     std::vector<TGenBand> groupHeaders, groupFooters;   // 0-2 groups: on key1, then key2
     TGenBand master;
     int pictureTop = 0, pictureHeight = 0;   // a picture in the master band; 0 high: none
-    std::optional<TGenBand> detailHeader, detail, detailFooter, subDetail;
+    std::optional<TGenBand> detailHeader, detail, detailFooter, subDetailHeader, subDetail, subDetailFooter;
     // A sub-report in the title band printing that many rows of its own page.
     int subReportRows = 0;
+    // Sub-reports side by side, each printing that many rows of its own page: in the master
+    // band beside its memo, in the summary below its memo.
+    std::vector<int> masterSubReports, summarySubReports;
     // A cross table on the master band: that many data cells per row between header and footer.
     int crossColumns = 0;
     std::vector<TGenRecord> records;

@@ -77,6 +77,7 @@ private:
     bool PrintedMaster(const TGenRecord& r) const;
     bool PrintedDetail(const TGenRecord& r, size_t d) const;
     QStringList ExpectedBody() const;
+    QStringList ExpectedDetails(const TGenRecord& r, const QString& n) const;
     QStringList ExpectedCross() const;
     // The room a page's top gives the picture at best and at worst (headers repeated above it).
     int PictureRoom(bool worst) const;
@@ -85,6 +86,8 @@ private:
     void CheckPageBands(const std::vector<TGenPage>& pages);
     void CheckGeometry(const std::vector<TGenPage>& pages);
     void CheckCrossAndPictures(const std::vector<TGenPage>& pages);
+    void CheckSideSubReports(const std::vector<TGenPage>& pages);
+    void CheckColumns(const std::vector<TGenPage>& pages);
     bool IsPageBand(const QString& name) const
     {
         return name == QLatin1String("PH") || name == QLatin1String("PF") || name == QLatin1String("CH") ||
@@ -144,57 +147,81 @@ QStringList TChecker::ExpectedBody() const
     const size_t groups = t_.groupHeaders.size();
     std::vector<int> all;
     std::vector<std::vector<int>> groupValues(groups);
+    std::vector<bool> open(groups, false);   // the group printed its header
     bool headed = false;
+    int line = 0;   // LINE# of the master band: printed records since the last group change
     const auto groupKey = [](const TGenRecord& r, size_t g) { return g == 0 ? r.key1 : r.key1 + r.key2; };
     for (size_t i = 0; i < records.size(); ++i) {
         const TGenRecord& r = records[i];
-        if (!PrintedMaster(r))
-            continue;
-        const QString n = QString::number(i + 1);
-        // A group starts where its key or an outer one changes; the first record's group
-        // headers come before the master header.
-        for (size_t g = 0; g < groups; ++g)
-            if (i == 0 || groupKey(records[i - 1], g) != groupKey(r, g))
-                body << MemoLines(QStringLiteral("G%1 %2").arg(g + 1).arg(groupKey(r, g)), t_.groupHeaders[g].lines);
-        if (t_.masterHeader && !headed)
-            body << MemoLines(QStringLiteral("MH"), t_.masterHeader->lines);
-        headed = true;
-        body << MemoLines(QStringLiteral("R") + n, t_.master.lines);
-        if (t_.child)
-            body << MemoLines(QStringLiteral("C") + n, t_.child->lines);
-        if (t_.detail) {
-            int printed = 0;
-            for (size_t d = 0; d < r.subCounts.size(); ++d)
-                printed += PrintedDetail(r, d);
-            if (printed > 0 && t_.detailHeader)
-                body << MemoLines(QStringLiteral("DH") + n, t_.detailHeader->lines);
-            int line = 0;
-            for (size_t d = 0; d < r.subCounts.size(); ++d) {
-                if (!PrintedDetail(r, d))
-                    continue;
-                body << MemoLines(QStringLiteral("D%1.%2").arg(n).arg(++line), t_.detail->lines);
-                if (t_.subDetail)
-                    for (int s = 1; s <= r.subCounts[d]; ++s)
-                        body << MemoLines(QStringLiteral("S%1").arg(s), t_.subDetail->lines);
-            }
-            if (printed > 0 && t_.detailFooter)
-                body << MemoLines(QStringLiteral("DF%1 c=%2").arg(n).arg(printed), t_.detailFooter->lines);
+        // A group is a run of records of one key; it prints its header before its first record
+        // that prints and its footer after its last, and nothing when none of them prints.
+        if (PrintedMaster(r)) {
+            const QString n = QString::number(i + 1);
+            for (size_t g = 0; g < groups; ++g)
+                if (!open[g]) {
+                    body << MemoLines(QStringLiteral("G%1 %2").arg(g + 1).arg(groupKey(r, g)), t_.groupHeaders[g].lines);
+                    open[g] = true;
+                }
+            if (t_.masterHeader && !headed)
+                body << MemoLines(QStringLiteral("MH"), t_.masterHeader->lines);
+            headed = true;
+            body << MemoLines(QStringLiteral("R%1/%2").arg(n).arg(++line), t_.master.lines);
+            if (!t_.masterSubReports.empty())
+                for (int row = 1; row <= t_.masterSubReports[0]; ++row)
+                    body << QStringLiteral("MA%1").arg(row);
+            if (t_.child)
+                body << MemoLines(QStringLiteral("C") + n, t_.child->lines);
+            if (t_.detail)
+                body << ExpectedDetails(r, n);
+            all.push_back(r.value);
+            for (size_t g = 0; g < groups; ++g)
+                groupValues[g].push_back(r.value);
         }
-        all.push_back(r.value);
-        for (size_t g = 0; g < groups; ++g)
-            groupValues[g].push_back(r.value);
         // A group ends where its key or an outer one changes next, inner groups first.
         for (size_t g = groups; g-- > 0;)
             if (i + 1 == records.size() || groupKey(records[i + 1], g) != groupKey(r, g)) {
-                body << FooterLines(QStringLiteral("F%1 %2").arg(g + 1).arg(groupKey(r, g)), t_.groupFooters[g],
-                                    AggregateLines(groupValues[g]));
+                if (open[g])
+                    body << FooterLines(QStringLiteral("F%1 %2").arg(g + 1).arg(groupKey(r, g)), t_.groupFooters[g],
+                                        AggregateLines(groupValues[g]));
                 groupValues[g].clear();
+                open[g] = false;
+                line = 0;
             }
     }
     if (t_.masterFooter && headed)
         body << FooterLines(QStringLiteral("MF"), *t_.masterFooter, AggregateLines(all));
-    if (t_.summary)
+    if (t_.summary) {
         body << FooterLines(QStringLiteral("Z"), *t_.summary, AggregateLines(all));
+        if (!t_.summarySubReports.empty())
+            for (int row = 1; row <= t_.summarySubReports[0]; ++row)
+                body << QStringLiteral("ZA%1").arg(row);
+    }
+    return body;
+}
+
+QStringList TChecker::ExpectedDetails(const TGenRecord& r, const QString& n) const
+{
+    QStringList body;
+    int printed = 0;
+    for (size_t d = 0; d < r.subCounts.size(); ++d)
+        printed += PrintedDetail(r, d);
+    if (printed > 0 && t_.detailHeader)
+        body << MemoLines(QStringLiteral("DH") + n, t_.detailHeader->lines);
+    int line = 0;
+    for (size_t d = 0; d < r.subCounts.size(); ++d) {
+        if (!PrintedDetail(r, d))
+            continue;
+        body << MemoLines(QStringLiteral("D%1.%2").arg(n).arg(++line), t_.detail->lines);
+        const int subs = t_.subDetail ? r.subCounts[d] : 0;
+        if (subs > 0 && t_.subDetailHeader)
+            body << MemoLines(QStringLiteral("SH") + n, t_.subDetailHeader->lines);
+        for (int s = 1; s <= subs; ++s)
+            body << MemoLines(QStringLiteral("S%1").arg(s), t_.subDetail->lines);
+        if (subs > 0 && t_.subDetailFooter)
+            body << MemoLines(QStringLiteral("SF%1 c=%2").arg(n).arg(subs), t_.subDetailFooter->lines);
+    }
+    if (printed > 0 && t_.detailFooter)
+        body << MemoLines(QStringLiteral("DF%1 c=%2").arg(n).arg(printed), t_.detailFooter->lines);
     return body;
 }
 
@@ -270,15 +297,19 @@ void TChecker::CheckBuildOutcome(bool built, qint64 elapsed)
         const QString error = report_.Error();
         if (!error.contains(QStringLiteral("Object Pic ")) || !error.contains(QStringLiteral("fits on no page")))
             Fail("the build failed without naming the picture that fits on no page: " + Str(error));
-        // At the first record it meets: the pages before are those of the title at most.
-        if (report_.PagesBegun() > kPagesBeforeTheFirstRecord)
+        // At the first record it meets, or the second where the first found a page without the
+        // headers that repeat above the second: the pages before are those of the title and of
+        // a record with the pages its cross row adds at most.
+        const int rowPages = t_.crossColumns ? (360 + 80 * (t_.crossColumns + 1)) / 758 + 1 : 1;
+        if (report_.PagesBegun() > kPagesBeforeTheFirstRecord + rowPages)
             Fail("the build failed for the picture only after " + std::to_string(report_.PagesBegun()) + " pages");
     }
 }
 
 void TChecker::CheckBody(const std::vector<TGenPage>& pages)
 {
-    static const QStringList names = {"T", "SR", "MH", "GH1", "GH2", "R", "C", "DH", "D", "S", "DF", "GF1", "GF2", "MF", "Z"};
+    static const QStringList names = {"T",  "SR", "MH", "GH1", "GH2", "R",   "MA",  "C", "DH",
+                                      "D",  "SH", "S",  "SF",  "DF",  "GF1", "GF2", "MF", "Z", "ZA"};
     // Headers that may print again on new pages and columns, with the same text.
     static const QStringList headers = {"MH", "GH1", "GH2", "DH"};
     const auto repeats = [this](const QString& name) {
@@ -288,6 +319,7 @@ void TChecker::CheckBody(const std::vector<TGenPage>& pages)
                                                               : &t_.groupHeaders[1];
         return band && (band->flags & bfRepeatHeader);
     };
+    const QStringList expected = ExpectedBody();
     std::map<QString, QString> lastHeader;   // the first line of the header that began the group
     std::set<QString> skipping;               // a repeat goes on in the parts of its split
     QStringList printed;
@@ -309,7 +341,11 @@ void TChecker::CheckBody(const std::vector<TGenPage>& pages)
                 const QString& first = object.lines.front();
                 const bool later = first.contains(QLatin1Char(':'));
                 const auto last = lastHeader.find(object.name);
-                if (!later && last != lastHeader.end() && last->second == first && atTop && repeats(object.name)) {
+                // A group of the same keys as the one before (one that printed nothing between
+                // them) prints its header anew where the records expect it.
+                const bool expectedNext = printed.size() < expected.size() && expected[printed.size()] == first;
+                if (!later && last != lastHeader.end() && last->second == first && atTop && repeats(object.name) &&
+                    !expectedNext) {
                     skipping.insert(object.name);
                     continue;
                 }
@@ -325,7 +361,6 @@ void TChecker::CheckBody(const std::vector<TGenPage>& pages)
                 pageOf.push_back(int(p) + 1);
             }
         }
-    const QStringList expected = ExpectedBody();
     const int common = int(std::min(expected.size(), printed.size()));
     int i = 0;
     while (i < common && LinesMatch(expected[i], printed[i]))
@@ -364,9 +399,11 @@ void TChecker::CheckPageBands(const std::vector<TGenPage>& pages)
             // breaks then print it on the pages that follow only. A page a cross row went on to
             // has it where the rows it goes on with leave it room.
             const int rowsTop = CrossRowsTop(page);
+            // A title that starts a new page after it has the first page alone.
+            const bool cover = p == 1 && t_.title && (t_.title->flags & bfFormNewPage);
             const bool due = rowsTop >= 0 ? rowsTop >= report_.TopLimit() + t_.pageHeader->height
-                                          : p > 1 || (t_.pageHeader->flags & bfOnFirstPage);
-            const bool optional = p == 1 && t_.title;
+                                          : p > 1 || ((t_.pageHeader->flags & bfOnFirstPage) && !cover);
+            const bool optional = p == 1 && t_.title && !cover;
             QStringList expected;
             if (due && !(optional && texts(page, "PH").isEmpty()))
                 expected << (t_.twoPass ? QStringLiteral("PH%1/%2").arg(p).arg(n) : QStringLiteral("PH%1").arg(p));
@@ -482,6 +519,76 @@ void TChecker::CheckCrossAndPictures(const std::vector<TGenPage>& pages)
         Fail(std::to_string(pictures) + " pictures printed for " + std::to_string(records) + " records");
 }
 
+void TChecker::CheckSideSubReports(const std::vector<TGenPage>& pages)
+{
+    // The second of two sub-reports side by side prints all its rows too, once each.
+    const auto check = [&](const QString& name, const std::vector<int>& rows, int prints) {
+        if (rows.size() < 2)
+            return;
+        QStringList expected, printed;
+        for (int i = 0; i < prints; ++i)
+            for (int row = 1; row <= rows[1]; ++row)
+                expected << name + QString::number(row);
+        for (const TGenPage& page : pages)
+            for (const TGenPrinted& object : page)
+                if (object.name == name)
+                    printed << object.lines.join(QLatin1Char('|'));
+        if (printed != expected)
+            Fail("the rows of the sub-report " + Str(name) + " differ: " + std::to_string(printed.size()) + " printed, " +
+                 std::to_string(expected.size()) + " expected");
+    };
+    int masters = 0;
+    for (const TGenRecord& r : t_.records)
+        masters += PrintedMaster(r);
+    check(QStringLiteral("MB"), t_.masterSubReports, masters);
+    check(QStringLiteral("ZB"), t_.summarySubReports, t_.summary ? 1 : 0);
+}
+
+void TChecker::CheckColumns(const std::vector<TGenPage>& pages)
+{
+    const int step = report_.ColumnWidth() + TGeneratedReport::kColumnGap;
+    const int columnRight = report_.LeftLimit() + report_.ColumnWidth();   // as the design page has it
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const std::string where = " on page " + std::to_string(p + 1);
+        const TGenPage& page = pages[p];
+        const auto what = [](const TGenPrinted& object) {
+            return Str(object.name) + " \"" + Str(object.lines.join(QLatin1Char('|')).left(40)) + "\" at " +
+                   std::to_string(object.left) + "," + std::to_string(object.top) + " (" + std::to_string(object.width) +
+                   " x " + std::to_string(object.height) + ")";
+        };
+        // Nothing prints over anything else: the generated bands' objects never overlap by design.
+        std::vector<const TGenPrinted*> byTop;
+        for (const TGenPrinted& object : page)
+            byTop.push_back(&object);
+        std::stable_sort(byTop.begin(), byTop.end(), [](const TGenPrinted* a, const TGenPrinted* b) { return a->top < b->top; });
+        int overlaps = 0;
+        for (size_t i = 0; i < byTop.size() && overlaps < 3; ++i)
+            for (size_t j = i + 1; j < byTop.size() && byTop[j]->top < byTop[i]->top + byTop[i]->height && overlaps < 3; ++j) {
+                const TGenPrinted &a = *byTop[i], &b = *byTop[j];
+                if (a.left < b.left + b.width && b.left < a.left + a.width && b.height > 0) {
+                    Fail(what(b) + " lies over " + what(a) + where);
+                    ++overlaps;
+                }
+            }
+        if (t_.columns == 1)
+            continue;
+        int column = 0;   // of the body's flow, which never goes back to a column it left
+        for (const TGenPrinted& object : page) {
+            const int c = object.left / step;
+            if (c >= t_.columns || object.left - c * step + object.width > columnRight)
+                Fail(what(object) + " lies outside its page column" + where);
+            if (IsPageBand(object.name))
+                continue;
+            if (Column(object) < column) {
+                Fail(what(object) + " prints in column " + std::to_string(Column(object) + 1) +
+                     " after the body went on in column " + std::to_string(column + 1) + where);
+                break;   // once a page
+            }
+            column = Column(object);
+        }
+    }
+}
+
 std::vector<std::string> TChecker::Run()
 {
     QElapsedTimer timer;
@@ -495,6 +602,8 @@ std::vector<std::string> TChecker::Run()
     CheckPageBands(pages);
     CheckGeometry(pages);
     CheckCrossAndPictures(pages);
+    CheckSideSubReports(pages);
+    CheckColumns(pages);
     if (report_.PagesAfterSaveAndLoad() != pages)
         Fail("the prepared report saved and loaded gives other pages");
     return broken_;

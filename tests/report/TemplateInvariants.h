@@ -4,7 +4,9 @@
 // object that fits on no page); every record, group header and footer prints once and in order;
 // the footers' aggregates equal the direct computation over the records they cover; page numbers
 // run 1..n with the total n; nothing lies below the bottom limit or over a page or column
-// footer; every page holds a band of the report's body; a column has one column footer; saving
+// footer; every page holds a band of the report's body; a column has one column footer; no two
+// printed objects of a page overlap; every object lies within a page column, and the body never
+// goes back to a column it left (a sub-report's rows go on in the column of their band); saving
 // and loading the prepared report keeps every page.
 #include <string>
 #include <vector>
