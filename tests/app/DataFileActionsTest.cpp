@@ -165,6 +165,14 @@ protected:
         return folders.HomeFile("blocked/demo.dxml");
     }
     QStringList RescueFilesMade() const { return RescueFiles({folders.Home()}); }
+    // A new SQLite file with an empty table "Readings"; its connection string.
+    QString NewReadingsTable()
+    {
+        const QString connection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
+        TDBConnection db(connection);
+        CreateReadingsTable(db, "Readings");
+        return connection;
+    }
     // Answers the next file dialog with a path.
     void ThenFile(const QString& path)
     {
@@ -228,12 +236,7 @@ TEST_F(DataFileActionsTest, APartlyReadFileIsWrittenOverOnlyWithTheOperatorsWord
 
 TEST_F(DataFileActionsTest, TheExportAfterASaveAppendsOnlyNewReadings)
 {
-    const QString database = folders.HomeFile("readings.db");
-    const QString connection = "Provider=SQLite;Data Source=" + database;
-    {
-        TDBConnection db(connection);
-        CreateReadingsTable(db, "Readings");
-    }
+    const QString connection = NewReadingsTable();
     TfmMain& main = StartDemo();
     window->Settings.DBConnection = connection;
     window->Settings.DBTable = "Readings";
@@ -447,12 +450,7 @@ TEST_F(DataFileActionsTest, ClosingWaitsForASaveUnderWayAndSaysSo)
 
 TEST_F(DataFileActionsTest, TheExportFollowsTheSaveAfterAPassOnceItHasEnded)
 {
-    const QString database = folders.HomeFile("readings.db");
-    const QString connection = "Provider=SQLite;Data Source=" + database;
-    {
-        TDBConnection db(connection);
-        CreateReadingsTable(db, "Readings");
-    }
+    const QString connection = NewReadingsTable();
     TfmMain& main = StartDemo();
     window->Settings.DBConnection = connection;
     window->Settings.DBTable = "Readings";
