@@ -144,8 +144,6 @@ private:
     // What no handler caught: in a message box when the operator asked for the work, else as a
     // failed line that marks the taskbar as an error.
     void TellFailure(const QString& text, TFailureChannel channel);
-    // FMainSchedule.cpp: a scheduled poll not made, as a failed line that marks the taskbar.
-    void TellScheduledPollFailure(const std::string& text);
     // A failure of what runs by itself, told now: a failed line that marks the taskbar.
     void TellUnattendedFailure(const QString& text);
 

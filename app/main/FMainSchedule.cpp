@@ -11,7 +11,6 @@
 #include "core/ExchangeLog.h"
 #include "core/Monitor.h"
 #include "core/WindowMessages.h"
-#include "platform/qt/TaskbarList.h"
 
 #include <QAction>
 #include <QEvent>
@@ -80,28 +79,22 @@ void TfmMain::WMScheduledExchange()
     if (SendTH())
         return;
     if (!ExchangeIdle()) {
-        TellScheduledPollFailure("Опрос по расписанию не выполнен: идёт работа с базой данных");
+        TellUnattendedFailure(QStringLiteral("Опрос по расписанию не выполнен: идёт работа с базой данных"));
         return;
     }
     if (!Settings.NoCom && !PortIsOpen()) {
         try {
             SetPortEnabled(true);
         } catch (const std::exception& e) {
-            TellScheduledPollFailure(Format("Порт COM%d не открывается: опрос по расписанию не выполнен. %s",
-                                            Port->Number(), e.what()));
+            TellUnattendedFailure(QString::fromStdString(Format(
+                "Порт COM%d не открывается: опрос по расписанию не выполнен. %s", Port->Number(), e.what())));
             return;
         }
         if (!PortIsOpen()) {
-            TellScheduledPollFailure(
-                PortUnavailableText(Port->Number(), Port->OpenError(), Port->Status(), "опрос по расписанию"));
+            TellUnattendedFailure(QString::fromStdString(
+                PortUnavailableText(Port->Number(), Port->OpenError(), Port->Status(), "опрос по расписанию")));
             return;
         }
     }
     Execute(acFullExchg);
-}
-
-void TfmMain::TellScheduledPollFailure(const std::string& text)
-{
-    TellLineFailure(text);
-    Taskbar->SetOverlayState(kOverlayError);
 }
