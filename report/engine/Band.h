@@ -215,8 +215,9 @@ private:
     // Lays the sub-reports out, page after page, until all are done or this band's page is a
     // sub-report's page that must break first (the band is then its PendingBand).
     void LayOutSubReports();
-    // Moves the objects below the object (and within its width) down by dy.
-    void ShiftObjectsBelow(const TrpView* view, int dy);
+    // Moves the objects still to print below the object (and within its width) down by dy, and
+    // so the sub-reports from the index laidOutFrom on, which are laid out after the split.
+    void ShiftObjectsBelow(const TrpView* view, int dy, size_t laidOutFrom);
     void DrawCrossCells();
     // In a band split across pages, the cross cells print whole with the part that holds their
     // row; a row the part cuts goes on at the next part's top. avail is the part's room, pageRoom

@@ -22,13 +22,15 @@ struct TSavedGeometry {
 
 }  // namespace
 
-void TrpBand::ShiftObjectsBelow(const TrpView* view, int dy)
+void TrpBand::ShiftObjectsBelow(const TrpView* view, int dy, size_t laidOutFrom)
 {
     const int bottom = view->Top + view->Height;
-    for (TrpView* other : Objects)
-        if (other != view && other->Selected && other->Top >= bottom && view->Left <= other->Left &&
-            other->Left <= view->Left + view->Width)
+    for (size_t i = 0; i < Objects.size(); ++i) {
+        TrpView* other = Objects[i];
+        if (other != view && (other->Selected || i >= laidOutFrom) && other->Top >= bottom &&
+            view->Left <= other->Left && other->Left <= view->Left + view->Width)
             other->Top += dy;
+    }
 }
 
 bool TrpBand::NeverFits(TrpView& view, int height, int room)
@@ -155,7 +157,7 @@ bool TrpBand::DrawPageBreak()
                             DrawObject(view);
                         }
                         view->Height = height;
-                        ShiftObjectsBelow(view, rest);
+                        ShiftObjectsBelow(view, rest, firstSubReport);
                         view->Height += rest;
                     } else if (!NeverFits(*view, view->Height, pageRoom)) {
                         view->Top = avail;   // starts the next page
@@ -188,17 +190,18 @@ bool TrpBand::DrawPageBreak()
                         DrawObject(view);
                         view->Top = top;
                         view->Height = height;
-                        ShiftObjectsBelow(view, rest);
+                        ShiftObjectsBelow(view, rest, firstSubReport);
                         view->Height += rest;
                     }
                 }
             }
             bool left = false;
             for (TrpView* view : Objects)
-                if (view->Selected) {
-                    view->Top -= avail;
-                    left = true;
-                }
+                left = left || view->Selected;
+            // The objects still to print go on in the next part, and with them the sub-reports.
+            for (size_t i = 0; i < Objects.size() && left; ++i)
+                if (Objects[i]->Selected || i >= firstSubReport)
+                    Objects[i]->Top -= avail;
             if (!left || root.Terminated || page.IsSubTarget)
                 break;
             // The band takes the column to its foot, the Column footer standing below it, and goes
@@ -215,7 +218,11 @@ bool TrpBand::DrawPageBreak()
             DrawObject(view);
         }
         if (firstSubReport < Objects.size() && !root.Terminated) {
-            // They begin beside the band's last part, which is as high as it printed there.
+            // They begin where the split moved them, below the objects above them and lower by
+            // as much as those grew; one that stood beside an earlier part begins beside the
+            // last. The band's last part is as high as it printed there.
+            for (size_t i = firstSubReport; i < Objects.size(); ++i)
+                Objects[i]->Top = std::max(Objects[i]->Top, 0);
             const QScopedValueRollback height(Height, PrintedHeight);
             const QScopedValueRollback needed(NeededHeight, PrintedHeight);
             DrawSubReports(firstSubReport);

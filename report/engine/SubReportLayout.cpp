@@ -116,6 +116,9 @@ void TrpBand::LayOutSubReports()
         for (size_t i = first; i < Objects.size(); ++i)
             if (TrpPage* target = TargetOf(Objects[i]); target && !SubReportDone[i - first])
                 parent.PosY = std::max(parent.PosY, target->PosY);
+        // A sub-report that was to begin below the room printed nothing there: the column
+        // footer stands at the foot of the column all the same, not below it.
+        parent.PosY = std::min(parent.PosY, parent.SubReportLimitY());
         parent.NextColumn();
     }
     c.CurrentPage = &parent;

@@ -152,6 +152,43 @@ void SplitTitleAboveGroups(ReportBuild& build)
     build.AddMemo(10, 1400, 300, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
 }
 
+// The lines first to last of a record's memo, as SplitBandBelowTitle's memos print them.
+QString RecordLines(int record, int first, int last)
+{
+    QStringList text;
+    for (int i = first; i <= last; ++i)
+        text << QStringLiteral("%1.%2").arg(record).arg(i);
+    return text.join(QLatin1Char('|'));
+}
+
+// Page columns with a gap of 20, a page footer of 38 ("подвал"; the limit is 1071 - 38 = 1033)
+// and a column footer of 20 ("колонка"; the room above it ends at 1013). A master band holds a
+// memo "Cell" of lines "<record>.1" ... (15 each, 15 x lines + 4 high, 200 wide at 10) and,
+// gap below it, a sub-report (at 10, 100 x 25) whose page prints two rows of 25 ("Row", at 10
+// of its page); the band ends with the sub-report.
+void SplitBandWithSubReportBelow(ReportBuild& b, int columns, int records, int lines, int gap)
+{
+    b.page->Columns = columns;
+    b.page->ColumnGap = 20;
+    AddRecords(b, records);
+    const int memo = 15 * lines + 4;
+    b.AddBand(btMasterData, 0, memo + gap + 25);
+    QStringList text;
+    for (int i = 1; i <= lines; ++i)
+        text << QStringLiteral("[tbSilo.Silo].%1").arg(i);
+    b.AddMemo(10, 0, 200, memo, text.join(QLatin1Char('\n')), QStringLiteral("Cell"));
+    auto* sub = static_cast<TrpSubReportView*>(b.page->AddObject(std::make_unique<TrpSubReportView>()));
+    sub->SetBounds(10, memo + gap, 100, 25);
+    sub->SubPageIndex = 1;
+    b.AddBand(btColumnFooter, 3000, 20);
+    b.AddMemo(10, 3000, 100, 20, QStringLiteral("колонка"), QStringLiteral("ColumnFooter"));
+    b.AddBand(btPageFooter, 3100, 38);
+    b.AddMemo(10, 3100, 100, 38, QStringLiteral("подвал"), QStringLiteral("PageFooter"));
+    TrpPage* target = b.NewPage();
+    b.AddBand(target, btMasterData, 0, 25)->FormatText = QStringLiteral("2");
+    b.AddMemo(target, 10, 0, 100, 25, QStringLiteral("[LINE#]"), QStringLiteral("Row"));
+}
+
 // Every printed object of those names, over all pages in order, as "name:text".
 QStringList Sequence(ReportBuild& build, const QStringList& names)
 {
@@ -1094,6 +1131,58 @@ std::vector<TRegressionCase> Cases()
                                    (QStringList{Place(1, 210, 0, 40, "1"), Place(1, 210, 40, 40, "2")}));
                          EXPECT_EQ(Placed(b, QStringLiteral("ColumnFooter")),
                                    (QStringList{Place(0, 10, 1050, 20, "колонка"), Place(1, 10, 80, 20, "колонка")}));
+                     }});
+
+    // Two page columns of 369 (the second at 389). The band is 15 x 70 + 4 = 1054 of memo, 5,
+    // the sub-report's 25: 1084, taller than the room of 1013, and split. In the first column the
+    // room is 1013 - 2 = 1011; the memo is cut at 1012 and prints lines 1 to 67 (67 x 15 + 4 =
+    // 1009); the 1008 of text leave 1008 mod 15 = 3, with gaps and frame 7, for the next part.
+    // The sub-report below the memo moves down with it by 7 and up by 1011: to 1059 + 7 - 1011 =
+    // 55; the memo's last part, lines 68 to 70, is 1054 + 7 - 1011 = 50 high at the second
+    // column's top. The rows print below it, at 55 and 80 (389 + 10 + 10 = 409 from the left),
+    // the column footer below them at 105. The second record does not fit below and begins the
+    // next page the same way.
+    cases.push_back({"the sub-report below the memo of a band split across page columns began below the page, "
+                     "and the column footer printed off the sheet",
+                     [](ReportBuild& b) { SplitBandWithSubReportBelow(b, 2, 2, 70, 5); },
+                     [](ReportBuild& b) {
+                         ExpectBuilt(b);
+                         ASSERT_EQ(b.PageCount(), 2);
+                         QStringList cells, rows, columnFooters, pageFooters;
+                         for (int p = 0; p < 2; ++p) {
+                             cells << Place(p, 10, 0, 1012, RecordLines(p + 1, 1, 67))
+                                   << Place(p, 399, 0, 50, RecordLines(p + 1, 68, 70));
+                             rows << Place(p, 409, 55, 25, "1") << Place(p, 409, 80, 25, "2");
+                             columnFooters << Place(p, 10, 1013, 20, "колонка") << Place(p, 399, 105, 20, "колонка");
+                             pageFooters << Place(p, 10, 1033, 38, "подвал");
+                         }
+                         EXPECT_EQ(Placed(b, QStringLiteral("Cell")), cells);
+                         EXPECT_EQ(Placed(b, QStringLiteral("Row")), rows);
+                         EXPECT_EQ(Placed(b, QStringLiteral("ColumnFooter")), columnFooters);
+                         EXPECT_EQ(Placed(b, QStringLiteral("PageFooter")), pageFooters);
+                     }});
+
+    // Three page columns of 239 (at 0, 259 and 518). A memo of 134 lines (2014) with the
+    // sub-report 40 below it: lines 1 to 67 print in the first column as above, lines 68 to 134
+    // in the second, 2014 + 7 - 1011 = 1010 high. The sub-report would begin at
+    // 2054 + 7 - 1011 = 1050, below the room (1013): its rows go on at the third column's top
+    // (518 + 20 = 538 from the left), and the second column's footer stands at the foot of the
+    // room, 1013, not over the page footer at 1033. The last column's footer follows the rows at 50.
+    cases.push_back({"a sub-report that was to begin below the room of a page column put that column's footer "
+                     "over the page footer",
+                     [](ReportBuild& b) { SplitBandWithSubReportBelow(b, 3, 1, 134, 40); },
+                     [](ReportBuild& b) {
+                         ExpectBuilt(b);
+                         ASSERT_EQ(b.PageCount(), 1);
+                         EXPECT_EQ(Placed(b, QStringLiteral("Cell")),
+                                   (QStringList{Place(0, 10, 0, 1012, RecordLines(1, 1, 67)),
+                                                Place(0, 269, 0, 1010, RecordLines(1, 68, 134))}));
+                         EXPECT_EQ(Placed(b, QStringLiteral("Row")),
+                                   (QStringList{Place(0, 538, 0, 25, "1"), Place(0, 538, 25, 25, "2")}));
+                         EXPECT_EQ(Placed(b, QStringLiteral("ColumnFooter")),
+                                   (QStringList{Place(0, 10, 1013, 20, "колонка"), Place(0, 269, 1013, 20, "колонка"),
+                                                Place(0, 528, 50, 20, "колонка")}));
+                         EXPECT_EQ(Placed(b, QStringLiteral("PageFooter")), QStringList{Place(0, 10, 1033, 38, "подвал")});
                      }});
 
     return cases;

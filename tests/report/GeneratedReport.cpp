@@ -141,13 +141,16 @@ void TGeneratedReport::MakeBands()
         band->FormatText = g == 0 ? QStringLiteral("[tbData.K1]") : QStringLiteral("[tbData.K2]");
     }
     // Sub-reports stand beside a narrower memo, within the narrowest column.
-    const bool masterSubReports = !t_.masterSubReports.empty();
+    const bool besideMemo = !t_.masterSubReports.empty() && !t_.masterSubReportsBelow;
     const auto [master, masterTop] = addBand(btMasterData, t_.master, QStringLiteral("R"),
                                              lines(QStringLiteral("R[tbData.N]/[LINE#]"), t_.master), {},
-                                             masterSubReports ? kSubReportLeft - kMemoLeft - 5 : 0);
-    for (size_t i = 0; i < t_.masterSubReports.size(); ++i)
-        MakeSubReport(QRect(kSubReportLeft + int(i) * 55, masterTop, 50, std::min(t_.master.height, 25)),
-                      t_.masterSubReports[i], i == 0 ? QStringLiteral("MA") : QStringLiteral("MB"), 45);
+                                             besideMemo ? kSubReportLeft - kMemoLeft - 5 : 0);
+    for (size_t i = 0; i < t_.masterSubReports.size(); ++i) {
+        const QRect bounds = t_.masterSubReportsBelow
+                                 ? QRect(kMemoLeft + int(i) * 55, masterTop + t_.master.memoHeight + kSubReportGap, 50, 25)
+                                 : QRect(kSubReportLeft + int(i) * 55, masterTop, 50, std::min(t_.master.height, 25));
+        MakeSubReport(bounds, t_.masterSubReports[i], i == 0 ? QStringLiteral("MA") : QStringLiteral("MB"), 45);
+    }
     if (t_.pictureHeight) {
         TrpView* picture = page_->AddObject(std::make_unique<TrpPictureView>());
         // Between the memo and the cross table's first cell.

@@ -182,6 +182,19 @@ TGenTemplate GenerateTemplate(uint32_t seed)
     if (choose.Chance(12)) {
         t.masterSubReports = subReports(t.records.size() <= 12);
         t.pictureHeight = 0;   // the sub-reports stand where it would
+        if (t.master.lines < 10 && choose.Chance(30)) {   // a memo cut across pages and columns
+            t.master.lines = choose.Range(10, 90);
+            if (!(t.master.flags & kFlagStretched))
+                t.master.height = t.master.memoHeight = t.master.lines * kLineHeight + 4;
+        }
+        // Below a memo that does not stretch, which holds all its lines, in a band as tall.
+        if (choose.Chance(40)) {
+            t.masterSubReportsBelow = true;
+            t.master.flags &= uint16_t(~kFlagStretched);
+            t.master.stretchedMemo = false;
+            t.master.memoHeight = t.master.lines * kLineHeight + 4;
+            t.master.height = t.master.memoHeight + 30;
+        }
     }
     if (t.summary && choose.Chance(15)) {
         t.summarySubReports = subReports(true);
@@ -252,7 +265,8 @@ std::string Describe(const TGenTemplate& t)
     if (t.crossColumns)
         out << "  cross table on master data: header, " << t.crossColumns << " data cells, footer\n";
     for (int rows : t.masterSubReports)
-        out << "  sub-report beside the memo of master data: " << rows << " rows of 25\n";
+        out << "  sub-report " << (t.masterSubReportsBelow ? "below" : "beside") << " the memo of master data: " << rows
+            << " rows of 25\n";
     DescribeBand(out, "child of master data", t.child);
     DescribeBand(out, "detail header", t.detailHeader);
     DescribeBand(out, "detail data", t.detail);

@@ -49,6 +49,9 @@ struct TGenTemplate {
     // Sub-reports side by side, each printing that many rows of its own page: in the master
     // band beside its memo, in the summary below its memo.
     std::vector<int> masterSubReports, summarySubReports;
+    // The master band's sub-reports stand below its memo instead of beside it: a memo cut
+    // across pages and columns goes on above them.
+    bool masterSubReportsBelow = false;
     // A cross table on the master band: that many data cells per row between header and footer.
     int crossColumns = 0;
     std::vector<TGenRecord> records;

@@ -274,7 +274,9 @@ int TChecker::PictureRoom(bool worst) const
         for (const TGenBand& band : t_.groupHeaders)
             top += band.height + band.lines * 15;
     }
-    return limit - top - 2 - t_.pictureTop;
+    // A picture that does not fit where it stands in its band begins the band's next part at
+    // that part's top: at best it has the whole room, at worst it keeps its place in the band.
+    return limit - top - 2 - (worst ? t_.pictureTop : 0);
 }
 
 void TChecker::CheckBuildOutcome(bool built, qint64 elapsed)
