@@ -1162,28 +1162,38 @@ std::vector<TRegressionCase> Cases()
                          EXPECT_EQ(Placed(b, QStringLiteral("PageFooter")), pageFooters);
                      }});
 
-    // Three page columns of 239 (at 0, 259 and 518). A memo of 134 lines (2014) with the
-    // sub-report 40 below it: lines 1 to 67 print in the first column as above, lines 68 to 134
-    // in the second, 2014 + 7 - 1011 = 1010 high. The sub-report would begin at
-    // 2054 + 7 - 1011 = 1050, below the room (1013): its rows go on at the third column's top
-    // (518 + 20 = 538 from the left), and the second column's footer stands at the foot of the
-    // room, 1013, not over the page footer at 1033. The last column's footer follows the rows at 50.
-    cases.push_back({"a sub-report that was to begin below the room of a page column put that column's footer "
-                     "over the page footer",
-                     [](ReportBuild& b) { SplitBandWithSubReportBelow(b, 3, 1, 134, 40); },
-                     [](ReportBuild& b) {
-                         ExpectBuilt(b);
-                         ASSERT_EQ(b.PageCount(), 1);
-                         EXPECT_EQ(Placed(b, QStringLiteral("Cell")),
-                                   (QStringList{Place(0, 10, 0, 1012, RecordLines(1, 1, 67)),
-                                                Place(0, 269, 0, 1010, RecordLines(1, 68, 134))}));
-                         EXPECT_EQ(Placed(b, QStringLiteral("Row")),
-                                   (QStringList{Place(0, 538, 0, 25, "1"), Place(0, 538, 25, 25, "2")}));
-                         EXPECT_EQ(Placed(b, QStringLiteral("ColumnFooter")),
-                                   (QStringList{Place(0, 10, 1013, 20, "колонка"), Place(0, 269, 1013, 20, "колонка"),
-                                                Place(0, 528, 50, 20, "колонка")}));
-                         EXPECT_EQ(Placed(b, QStringLiteral("PageFooter")), QStringList{Place(0, 10, 1033, 38, "подвал")});
-                     }});
+    // A memo of 134 lines (2014) with the sub-report 40 below it: lines 1 to 67 print in the
+    // first column as above, lines 68 to 134 in the second, 2014 + 7 - 1011 = 1010 high. The
+    // sub-report would begin at 2054 + 7 - 1011 = 1050, below the room (1013): the second
+    // column's footer stands at the foot of the room, 1013, not over the page footer at 1033,
+    // and the rows go on in the next column. In three columns of 239 (at 0, 259 and 518) that
+    // is the third, at its top (518 + 20 = 538 from the left), its footer below them at 50; in
+    // two (at 0 and 389) the second is the last, and the rows go on at the next page's top.
+    for (int columns : {3, 2}) {
+        cases.push_back({"a sub-report that was to begin below the room of a page column put that column's footer "
+                         "over the page footer",
+                         [columns](ReportBuild& b) { SplitBandWithSubReportBelow(b, columns, 1, 134, 40); },
+                         [columns](ReportBuild& b) {
+                             ExpectBuilt(b);
+                             const int second = columns == 3 ? 259 : 389;
+                             const int rowsPage = columns == 3 ? 0 : 1, rowsColumn = columns == 3 ? 518 : 0;
+                             ASSERT_EQ(b.PageCount(), rowsPage + 1);
+                             EXPECT_EQ(Placed(b, QStringLiteral("Cell")),
+                                       (QStringList{Place(0, 10, 0, 1012, RecordLines(1, 1, 67)),
+                                                    Place(0, second + 10, 0, 1010, RecordLines(1, 68, 134))}));
+                             EXPECT_EQ(Placed(b, QStringLiteral("Row")),
+                                       (QStringList{Place(rowsPage, rowsColumn + 20, 0, 25, "1"),
+                                                    Place(rowsPage, rowsColumn + 20, 25, 25, "2")}));
+                             EXPECT_EQ(Placed(b, QStringLiteral("ColumnFooter")),
+                                       (QStringList{Place(0, 10, 1013, 20, "колонка"),
+                                                    Place(0, second + 10, 1013, 20, "колонка"),
+                                                    Place(rowsPage, rowsColumn + 10, 50, 20, "колонка")}));
+                             QStringList pageFooters;
+                             for (int p = 0; p <= rowsPage; ++p)
+                                 pageFooters << Place(p, 10, 1033, 38, "подвал");
+                             EXPECT_EQ(Placed(b, QStringLiteral("PageFooter")), pageFooters);
+                         }});
+    }
 
     return cases;
 }
