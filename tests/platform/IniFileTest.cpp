@@ -239,7 +239,8 @@ TEST_F(IniFileTest, WhyAFileWasNotReadAndWhatAFailedWriteWouldHaveWritten)
     EXPECT_EQ(unreadable.PendingText(), "[Общие]\nТмах=32\n\n[Расписание]\n0_period=3600\n");
     EXPECT_TRUE(fs::is_directory(path));
 
-    // A file read whole whose replacement fails: its own lines with the change.
+    // A file read whole that has become unreadable by the time of the write: its lines are not
+    // known any more, so only the change is kept.
     fs::remove(path);
     Put("; kept\n[Общие]\nКЗ=КЗ\n");
     IniFile readable(path);
@@ -247,7 +248,37 @@ TEST_F(IniFileTest, WhyAFileWasNotReadAndWhatAFailedWriteWouldHaveWritten)
     fs::rename(path, path + ".moved");
     fs::create_directory(path);
     EXPECT_THROW(readable.WriteInteger("Общие", "Тмах", 33), EIniFileError);
-    EXPECT_EQ(readable.PendingText(), "[Общие]\nТмах=33\n");   // the file now there is unreadable
+    EXPECT_EQ(readable.PendingText(), "[Общие]\nТмах=33\n");
+}
+
+// A file that reads well but cannot be replaced: the text kept is its own lines with the change.
+TEST_F(IniFileTest, AFailedWriteOfAReadableFileKeepsItsOwnLinesWithTheChange)
+{
+    // 250 characters are a valid file name, but the temporary ".<name>.XXXXXX" beside it is
+    // longer than a name may be, so the replacement fails whoever runs the test.
+    const std::string longPath = (folder / std::string(250, 'n')).string();
+    const std::string old = "; kept\r\n[Общие]\r\nТмах=30\r\nКЗ=КЗ\r\n";
+    std::ofstream(longPath, std::ios::binary) << old;
+    ASSERT_TRUE(fs::exists(longPath));
+    IniFile ini(longPath);
+    EXPECT_EQ(ini.ReadInteger("Общие", "Тмах", 0), 30);
+
+    try {
+        ini.WriteInteger("Общие", "Тмах", 33);
+        FAIL() << "the write must fail";
+    } catch (const EIniFileError& e) {
+        EXPECT_NE(e.Message().find("Не удалось записать"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(ini.ReadError(), "");
+    EXPECT_EQ(ini.PendingText(), "; kept\r\n[Общие]\r\nТмах=33\r\nКЗ=КЗ\r\n");
+    EXPECT_THROW(ini.WriteString("Общие", "Обрыв", "X"), EIniFileError);   // the kept text holds both
+    EXPECT_EQ(ini.PendingText(), "; kept\r\n[Общие]\r\nТмах=33\r\nКЗ=КЗ\r\nОбрыв=X\r\n");
+
+    std::ifstream in(longPath, std::ios::binary);
+    std::stringstream onDisk;
+    onDisk << in.rdbuf();
+    EXPECT_EQ(onDisk.str(), old);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{std::string(250, 'n')}));
 }
 
 TEST_F(IniFileTest, ALinkedFileIsWrittenInPlaceWithItsPermissions)
