@@ -12,6 +12,7 @@
 #include "app/users/FPasswordDlg.h"
 #include "app/settings/FormPlacement.h"
 #include "app/main/ModalRunner.h"
+#include "app/schedule/FTimerParam.h"
 #include "app/users/UserStorage.h"
 #include "app/users/User.h"
 #include "core/Device/HardConfig.h"
@@ -106,6 +107,8 @@ void TfmMain::LoadSettings()
     FLoadedStages = AlarmsRead;
 }
 
+// The schedule plan goes in the same update: the file is written once, and a failure keeps
+// all of it in one file.
 void TfmMain::FormStorage1SavePlacement()
 {
     IniFile& ini = *FormStorage1;
@@ -130,6 +133,8 @@ void TfmMain::FormStorage1SavePlacement()
             WritePrintingKeys(ini, Settings, window);
         if (FLoadedStages >= AlarmsRead)
             WriteAlarmSection(ini, Settings);
+        if (FTimerParam)
+            FTimerParam->SavePlan(ini);
     } catch (...) {
         ini.EndUpdate();
         throw;

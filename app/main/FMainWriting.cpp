@@ -7,7 +7,6 @@
 
 #include "app/board/BoardHost.h"
 #include "app/main/ModalRunner.h"
-#include "app/schedule/FTimerParam.h"
 #include "app/settings/UnwrittenFile.h"
 
 #include <QMessageBox>
@@ -38,21 +37,11 @@ bool TfmMain::WriteAtClosing()
         == QMessageBox::Yes;
 }
 
-// The plan goes in the same update, so that one failure keeps both in one file.
 QString TfmMain::WriteSettings()
 {
     IniFile& ini = *FormStorage1;
     try {
-        ini.BeginUpdate();
-        try {
-            FormStorage1SavePlacement();
-            if (FTimerParam)
-                FTimerParam->SavePlan(ini);
-        } catch (...) {
-            ini.EndUpdate();
-            throw;
-        }
-        ini.EndUpdate();
+        FormStorage1SavePlacement();
     } catch (const std::exception& error) {
         const std::string text = ini.PendingText();
         const QString kept = text.empty() ? QString()
