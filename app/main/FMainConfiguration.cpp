@@ -39,10 +39,10 @@ void TfmMain::ConnectConfigurationDialogs()
 
 // The board is cleared (its layout saved) before the dialog, so that no frame or detail row
 // points into a tree the dialog may replace, and rebuilt after it whatever the answer. The
-// rebuild reloads the data file, so unsaved readings are saved (or let go) first.
+// rebuild reloads the data file, so unsaved readings are saved (or let go) first; that step
+// waits for a save under way too, whose tree the dialog may replace.
 void TfmMain::acHardCnfgExecute()
 {
-    DataFileActions->WaitForSave();   // the dialog may replace the tree the save reads
     if (!ReadingsMayGo(QStringLiteral("Конфигурация не открыта")))
         return;
     TfmHardCfg dialog(Settings, HardConfig, FormStorage1.get(), this);
