@@ -15,8 +15,7 @@ class QObject;
 std::string ExceptionMessage(std::exception_ptr error);
 
 // Sends the message of an exception that nobody handled to the sink of context's interaction.
-void ReportUnhandledException(const QObject* context, std::exception_ptr error,
-                              TFailureChannel channel = TFailureChannel::Asked);
+void ReportUnhandledException(const QObject* context, std::exception_ptr error, TFailureChannel channel);
 
 // Sends a finished message to the sink of context's interaction.
 void ReportUnhandledMessage(const QObject* context, const std::string& message, TFailureChannel channel);
