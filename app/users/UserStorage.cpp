@@ -36,8 +36,10 @@ bool IsHexForm(const std::string& stored)
     });
 }
 
-// "Name<n>" or "Psw<n>" in any case, n at least count: a user who is gone. Raising "Count" by
-// hand would otherwise bring him back, with his rights and password.
+// "Name<n>" or "Psw<n>" in any case whose decimal n is one the reader never asks for: at least
+// count (a user who is gone; raising "Count" by hand would otherwise bring him back, with his
+// rights and password), written otherwise than the reader writes it ("Name01"), or too big for
+// any count. Such keys hold a name and password nobody sees, whatever the count.
 bool IsGoneUserKey(const std::string& key, size_t count)
 {
     const QString k = QString::fromStdString(key).trimmed().toLower();
@@ -49,9 +51,9 @@ bool IsGoneUserKey(const std::string& key, size_t count)
             [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
         if (!allDigits)
             return false;
-        bool small = false;
-        const qulonglong index = digits.toULongLong(&small);
-        return !small || index >= count || digits != QString::number(index);
+        bool fits = false;
+        const qulonglong index = digits.toULongLong(&fits);
+        return !fits || index >= count || digits != QString::number(index);
     }
     return false;
 }

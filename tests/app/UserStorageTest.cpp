@@ -107,7 +107,9 @@ TEST_F(UserStorageTest, BrokenCountsReadNoUsers)
 }
 
 // Writing fewer users than the file holds leaves no key of the users who are gone, in whatever
-// spelling; keys that are not a user's stay as they were.
+// case, nor a user's key whose number the reader never asks for (a leading zero, a number too
+// big for any count), whatever the count; keys not named "Name<n>" or "Psw<n>", and those in
+// other sections, stay as they were.
 TEST_F(UserStorageTest, WritingTheUsersLeavesNoKeyOfAUserWhoIsGone)
 {
     WriteFile("[Пользователи]\nComment=kept\nCount=4\nName0=a\nPsw0=b\nName1=c\nPsw1=d\nName2=e\nPsw2=f\n"
