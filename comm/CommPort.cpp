@@ -120,11 +120,8 @@ int TCommPort::ApplyParam(const TPortParametrs& param)
 {
     std::lock_guard hold(PortLock());
     if (tty_.IsOpen()) {
-        const std::optional<TtySettings> settings = ToTtySettings(param);
-        const int error = settings ? tty_.Apply(*settings) : EINVAL;
-        if (error != 0)
+        if (const int error = SetUpLine(param); error != 0)
             return error;
-        charTime_ = 11.0 / param.BaudRate;
     }
     param_ = param;
     return 0;
@@ -186,10 +183,20 @@ void TCommPort::RaiseNoLine()
     RaiseSystemError(openError_ != 0 ? openError_ : EBADF);
 }
 
+// The open tty takes the line settings, and the character time follows its rate; a line that
+// cannot take them keeps its own. Returns the errno, 0 when taken.
+int TCommPort::SetUpLine(const TPortParametrs& param)
+{
+    const std::optional<TtySettings> settings = ToTtySettings(param);
+    const int error = settings ? tty_.Apply(*settings) : EINVAL;
+    if (error == 0)
+        charTime_ = 11.0 / param.BaudRate;
+    return error;
+}
+
 bool TCommPort::Open()
 {
     std::lock_guard hold(PortLock());
-    const std::optional<TtySettings> settings = ToTtySettings(param_);
     const std::string path = SerialDevicePath(number_);
     {
         std::lock_guard status(statusMutex_);
@@ -197,7 +204,7 @@ bool TCommPort::Open()
     }
     int error = tty_.Open(path);
     if (error == 0)
-        error = settings ? tty_.Apply(*settings) : EINVAL;
+        error = SetUpLine(param_);
     openError_ = error;
     if (error != 0) {
         // A line we could not set up as asked is not reported as ready.
@@ -205,7 +212,6 @@ bool TCommPort::Open()
         SetStatus(SystemErrorText(error));
         return false;
     }
-    charTime_ = 11.0 / param_.BaudRate;
     readAhead_.clear();
     if (tty_.FlushBoth() != 0) {
         tty_.Close();

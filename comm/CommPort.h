@@ -115,6 +115,7 @@ public:
 
 private:
     bool Open();
+    int SetUpLine(const TPortParametrs& param);
     void Close();
     void Reinitialise();
     void SendRs485(const uint8_t* data, size_t count);

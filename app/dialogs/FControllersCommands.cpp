@@ -259,13 +259,12 @@ void TfmControllers::WriteParam(int code)
 
 void TfmControllers::RunCommand(const char* failed, void (TfmControllers::*command)())
 {
-    RunGuarded(this, [&] {
-        try {
-            (this->*command)();
-        } catch (const std::exception& e) {
-            throw Exception(std::string(failed) + ":\n" + e.what());
-        }
-    });
+    try {
+        (this->*command)();
+    } catch (...) {
+        ReportUnhandledMessage(this, std::string(failed) + ":\n" + ExceptionMessage(std::current_exception()),
+                               TFailureChannel::Asked);
+    }
 }
 
 void TfmControllers::ReadAllParams()

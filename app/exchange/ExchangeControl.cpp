@@ -69,11 +69,10 @@ void TExchangeControl::ConnectRunner()
             Qt::QueuedConnection);
     // A notification the log cannot keep is told in the error list, which then holds its text.
     connect(&runner, &TPassRunner::AlarmNote, this, [this](const QString& text) {
-        RunUnattended(this, [&] {
-            if (!WriteOverlayLog(text))
-                throw Exception(QStringLiteral("Журнал уведомлений overlay.log не записан, уведомление: %1").arg(text)
-                                    .toStdString());
-        });
+        if (!WriteOverlayLog(text))
+            ReportUnhandledMessage(
+                this, QStringLiteral("Журнал уведомлений overlay.log не записан, уведомление: %1").arg(text).toStdString(),
+                TFailureChannel::Unattended);
     }, Qt::QueuedConnection);
     connect(&runner, &TPassRunner::AlarmLevel, this,
             [this](int level) { taskbar_.SetOverlayState(static_cast<uint8_t>(level)); }, Qt::QueuedConnection);

@@ -1,4 +1,5 @@
 #include "app/main/ActionList.h"
+#include "app/main/Application.h"
 #include "app/main/Interaction.h"
 #include "app/main/UnhandledException.h"
 #include "base/Exception.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -61,6 +63,7 @@ TEST(ActionList, ExecuteHandsTheWorksExceptionToItsCallerButAMenuClickLogsIt)
     action.trigger();
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(log.messages[0], "Пароль не верен");
+    EXPECT_EQ(log.channels, std::vector<TFailureChannel>{TFailureChannel::Asked}) << "the operator chose it";
 }
 
 TEST(ActionList, AnActionRunFromInsideAnotherKeepsItsOwnCaller)
@@ -137,4 +140,27 @@ TEST(UnhandledException, ReachesTheSinkOfTheNearestServedAncestor)
     QObject stray;
     EXPECT_EQ(InteractionOf(&stray), nullptr);
     EXPECT_FALSE(RunGuarded(&stray, [] { throw Exception("stray"); }));   // a warning, no crash
+}
+
+// What the operator's own input raised is told to him in a box; what ran by itself (a timer, a
+// queued signal, an event the program posted to itself) goes to the error list.
+TEST(FailureChannelOf, TheOperatorsInputIsAskedAndTheRestUnattended)
+{
+    struct Case {
+        QEvent::Type type;
+        TFailureChannel channel;
+    };
+    const Case cases[] = {
+        {QEvent::KeyPress, TFailureChannel::Asked},
+        {QEvent::MouseButtonPress, TFailureChannel::Asked},
+        {QEvent::Shortcut, TFailureChannel::Asked},
+        {QEvent::Close, TFailureChannel::Asked},
+        {QEvent::Timer, TFailureChannel::Unattended},
+        {QEvent::MetaCall, TFailureChannel::Unattended},
+        {QEvent::User, TFailureChannel::Unattended},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(FailureChannelOf(QEvent(c.type)), c.channel);
+    }
 }

@@ -3,6 +3,8 @@
 #include "AppTestEnvironment.h"
 
 #include "app/exchange/ExchangeControl.h"
+#include "base/Exception.h"
+#include "core/Exchange/BaseSendTH.h"
 #include "core/Monitor.h"
 #include "platform/qt/LauncherEntry.h"
 #include "platform/qt/TaskbarList.h"
@@ -22,47 +24,61 @@
 
 namespace {
 
-TEST(ExchangeControlTest, AnArchivePassReportsToThePageAndTheTaskbarInOrder)
-{
+// The exchange page of a window with the archive's built-in samples (no line needed), a taskbar
+// button that records what it is told, and the twelve suspensions of the first block.
+class ExchangeControlTest : public ::testing::Test {
+protected:
+    ExchangeControlTest()
+    {
+        monitor.Settings.ControllerKind = 1;
+        monitor.Settings.NoCom = true;
+        monitor.HardConfig = std::make_unique<THardConfig>(2, 12, 6);
+        pages.addTab(first, QString());
+        pages.addTab(exchange, QString());
+        control.ExchangeFinished = [this] { ++finished; };
+        for (int s = 0; s < 12; ++s)
+            silos.push_back(monitor.HardConfig->GetMB(0)->GetSilos(s));
+    }
+
+    // Lets the GUI thread take in what the pass reports until it has ended.
+    void WaitForTheEnd()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (finished == 0 && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+    }
+
     TAppFolders folders;
     TMonitor monitor;
-    monitor.Settings.ControllerKind = 1;   // the archive's built-in samples: no line needed
-    monitor.Settings.NoCom = true;
-    monitor.HardConfig = std::make_unique<THardConfig>(2, 12, 6);
-
     QTabWidget pages;
-    auto* first = new QWidget;
-    auto* exchange = new QWidget;
-    pages.addTab(first, QString());
-    pages.addTab(exchange, QString());
+    QWidget* first = new QWidget;
+    QWidget* exchange = new QWidget;
     QLabel title;
     QProgressBar progress;
     QPushButton stop;
     std::vector<QString> overlays;
     std::vector<LauncherEntryState> launcher;
-    TTaskbarList taskbar(std::make_unique<TaskbarButton>(
-        QIcon(), [&](const QIcon&, const QString& text) { overlays.push_back(text); },
-        [&](const QDBusMessage& m) {
+    TTaskbarList taskbar{std::make_unique<TaskbarButton>(
+        QIcon(), [this](const QIcon&, const QString& text) { overlays.push_back(text); },
+        [this](const QDBusMessage& m) {
             const QVariantMap p = m.arguments().value(1).toMap();
             launcher.push_back(
                 {p.value("progress-visible").toBool(), p.value("progress").toDouble(), p.value("urgent").toBool()});
-        }));
+        })};
     std::vector<bool> menu;
-    TExchangeControl control(monitor, {&pages, first, exchange, &title, &progress, &stop}, taskbar,
-                             [&](bool on) { menu.push_back(on); }, &pages);
+    TExchangeControl control{monitor, {&pages, first, exchange, &title, &progress, &stop}, taskbar,
+                             [this](bool on) { menu.push_back(on); }, &pages};
     int finished = 0;
-    control.ExchangeFinished = [&] { ++finished; };
-
     std::vector<TSilos*> silos;
-    for (int s = 0; s < 12; ++s)
-        silos.push_back(monitor.HardConfig->GetMB(0)->GetSilos(s));
+};
+
+TEST_F(ExchangeControlTest, AnArchivePassReportsToThePageAndTheTaskbarInOrder)
+{
     ASSERT_NO_THROW(control.StartPass(silos));
     EXPECT_FALSE(control.Ready());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (finished == 0 && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
+    WaitForTheEnd();
     ASSERT_EQ(finished, 1);
     EXPECT_EQ(monitor.Passes.SendTH(), nullptr);
     EXPECT_EQ(menu, std::vector<bool>{false}) << "the main menu is off while the exchange page shows";
@@ -79,6 +95,37 @@ TEST(ExchangeControlTest, AnArchivePassReportsToThePageAndTheTaskbarInOrder)
     EXPECT_EQ(overlays.back(), QStringLiteral("OK"));
     EXPECT_EQ(title.text(), QStringLiteral("Выборка из КВЛ архивного блока №10"));
     EXPECT_EQ(monitor.HardConfig->GetMB(0)->GetSilos(0)->GetTIT(0)->PointCount(), 1);
+}
+
+// A second pass is refused while one runs, and the refusal touches nothing the running pass shows:
+// the page, its progress and the taskbar's overlay stay as they were. The running pass still ends.
+TEST_F(ExchangeControlTest, ASecondPassIsRefusedWhileOneRunsAndChangesNothing)
+{
+    ASSERT_NO_THROW(control.StartPass(silos));
+    ASSERT_NE(monitor.Passes.SendTH(), nullptr);
+    const TBaseSendTH* running = monitor.Passes.SendTH();
+    // The pass reports through queued signals: nothing below changes until events are handled.
+    // A page, a progress and an overlay a second start would each have to change.
+    pages.setCurrentWidget(first);
+    progress.setValue(7);
+    taskbar.SetOverlayState(2);
+    const std::vector<QString> overlaysBefore{QStringLiteral("Error")};
+    ASSERT_EQ(overlays, overlaysBefore);
+
+    try {
+        control.StartPass(silos);
+        ADD_FAILURE() << "a second pass was let through";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Опрос уже выполняется");
+    }
+    EXPECT_EQ(pages.currentWidget(), first);
+    EXPECT_EQ(progress.value(), 7);
+    EXPECT_EQ(overlays, overlaysBefore);
+    EXPECT_EQ(monitor.Passes.SendTH(), running);
+
+    WaitForTheEnd();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(monitor.Passes.SendTH(), nullptr);
 }
 
 } // namespace

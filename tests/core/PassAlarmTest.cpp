@@ -326,7 +326,8 @@ TEST_F(RelayTest, NoConditionThatHoldsLeavesTheRelayAlone)
 }
 
 // Each attempt is logged and none raises, but a relay that did not switch is a failure of the
-// line: told whatever the error list's switch, the title never says it is on, the pass an error.
+// line: told whatever the error list's switch, the title (which says it is on while it is tried)
+// ends saying it was neither switched on nor off, the pass an error.
 TEST_F(RelayTest, ARelayThatNeverAnswersIsLoggedPerAttemptAndToldAsAFailure)
 {
     Settings.TimeoutData = 20;
@@ -342,6 +343,7 @@ TEST_F(RelayTest, ARelayThatNeverAnswersIsLoggedPerAttemptAndToldAsAFailure)
                                                         "Не удалось отключить реле - КЗ. Т - С-7 ТИТ №0 val=-45.000 < -36"}));
     EXPECT_EQ(owner.titles.mid(owner.titles.size() - 2), (QStringList{QStringLiteral("Реле не включено - КЗ. Т "),
                                                                       QStringLiteral("Реле не отключено - КЗ. Т ")}));
+    EXPECT_EQ(owner.titles.mid(owner.titles.size() - 3, 1), QStringList{QStringLiteral("Реле включено - КЗ. Т ")});
     EXPECT_EQ(owner.alarmLevels.back(), 2);
     EXPECT_EQ(owner.doneCount, 1);
 }
