@@ -88,7 +88,6 @@ void TReadingsTable::Begin()
     if (!connection_.Database().transaction())
         FailWhole(connection_.Database().lastError());
     inTransaction_ = true;
-    rowsInTransaction_ = 0;
 }
 
 void TReadingsTable::Append(const TReadingRow& row)
@@ -127,6 +126,8 @@ void TReadingsTable::CommitTransaction()
     if (!connection_.Database().commit())
         FailWhole(connection_.Database().lastError());
     inTransaction_ = false;
+    // The rows committed are kept whatever fails next: none of them is rolled back.
+    rowsInTransaction_ = 0;
     settledAtCommit_ = rowsSettled_;
 }
 

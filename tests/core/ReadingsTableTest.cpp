@@ -152,15 +152,31 @@ protected:
     }
 
     // Ends the server's side of every other connection working on the test's table.
-    void CutTheExportsConnection()
+    void CutTheExportsConnection() { EndBackend(ExportsBackend()); }
+
+    // The server process of the other connection whose last statement named the test's table.
+    int ExportsBackend()
     {
         TDBConnection db(connection_);
         QSqlQuery query(db.Database());
-        ASSERT_TRUE(query.exec(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT pid FROM pg_stat_activity "
                                               "WHERE pid <> pg_backend_pid() AND query LIKE '%%1%'")
                                    .arg(table_)));
-        ASSERT_TRUE(query.next()) << "no connection of the export was found";
-        EXPECT_TRUE(query.value(0).toBool());
+        if (!query.next()) {
+            ADD_FAILURE() << "no connection of the export was found";
+            return 0;
+        }
+        return query.value(0).toInt();
+    }
+
+    // Ends that server process: its connection is lost to the client.
+    void EndBackend(int pid)
+    {
+        TDBConnection db(connection_);
+        QSqlQuery query(db.Database());
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid)));
+        ASSERT_TRUE(query.next());
+        EXPECT_TRUE(query.value(0).toBool()) << "server process " << pid;
     }
 
     std::vector<std::string> RedLines()
@@ -352,6 +368,34 @@ TEST_P(ReadingsTable, AConnectionLostMidExportTakesBackTheRowsItCounted)
         EXPECT_EQ(Count(), 0);
         EXPECT_TRUE(RedLines().empty()) << RedLines().front();
     }
+}
+
+// The connection lost after a commit, before the next transaction begins: the rows committed
+// stay in the table and in the count, only the export ends.
+TEST_P(ReadingsTable, AConnectionLostAfterACommitKeepsTheRowsCommitted)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "a SQLite file has no connection to lose";
+    const SampleTree sample;
+    TestProgress progress;
+    TReadingsTable table(connection_, table_, &progress, LogSink());
+    const int backend = ExportsBackend();   // its last statement prepared the insert
+    sample.Silos(0, 0).SaveToTable(table);  // three sensors of five points
+    table.Commit();
+    ASSERT_EQ(Count(), 15);
+    EndBackend(backend);
+    try {
+        sample.Silos(1, 0).SaveToTable(table);
+        ADD_FAILURE() << "the export went on";
+    } catch (const EAbort&) {
+        ADD_FAILURE() << "cancelled";
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(table.RowsWritten(), 15);
+    EXPECT_EQ(table.RowsSettled(), 15);
+    EXPECT_EQ(progress.rows, 15);
+    EXPECT_EQ(Count(), 15);
+    EXPECT_TRUE(RedLines().empty()) << RedLines().front();
 }
 
 TEST_P(ReadingsTable, RefusedRowsAmongThousandsLoseNoOtherRow)
