@@ -207,5 +207,10 @@ QString TPostgresCopy::LastFailure() const
 {
     if (wrongForm_)
         return {};   // the batch goes again as text
-    return PostgresFailure(lastState_, PQstatus(connection_) != CONNECTION_OK);
+    return PostgresFailure(lastState_, ConnectionLost());
+}
+
+bool TPostgresCopy::ConnectionLost() const
+{
+    return PQstatus(connection_) != CONNECTION_OK;
 }

@@ -28,6 +28,8 @@ public:
     // Why the last refusal came: the sentence of a failure of the database as a whole, empty
     // when the rows themselves were refused (DatabaseFailure.h).
     QString LastFailure() const;
+    // The connection is no longer usable.
+    bool ConnectionLost() const;
 
 private:
     enum class Form { Binary, Text };

@@ -156,6 +156,9 @@ void TReadingsTable::Refuse(const TReadingRow& row, const QString& reason)
 
 void TReadingsTable::FailWhole(const QSqlError& error)
 {
+    // Qt tells a transaction that failed on a lost connection as a failed transaction only.
+    if (postgres_ && postgres_->ConnectionLost())
+        FailWhole(PostgresFailure(error.nativeErrorCode(), true), error.text());
     FailWhole(QtDriverFailure(connection_.Driver(), error), error.text());
 }
 

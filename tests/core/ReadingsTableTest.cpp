@@ -371,7 +371,7 @@ TEST_P(ReadingsTable, AConnectionLostMidExportTakesBackTheRowsItCounted)
 }
 
 // The connection lost after a commit, before the next transaction begins: the rows committed
-// stay in the table and in the count, only the export ends.
+// stay in the table and in the count; the export ends, told as the lost connection it is.
 TEST_P(ReadingsTable, AConnectionLostAfterACommitKeepsTheRowsCommitted)
 {
     if (!IsPostgres())
@@ -389,7 +389,8 @@ TEST_P(ReadingsTable, AConnectionLostAfterACommitKeepsTheRowsCommitted)
         ADD_FAILURE() << "the export went on";
     } catch (const EAbort&) {
         ADD_FAILURE() << "cancelled";
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("нет связи с базой данных: ", 0), 0u) << e.what();
     }
     EXPECT_EQ(table.RowsWritten(), 15);
     EXPECT_EQ(table.RowsSettled(), 15);
