@@ -73,12 +73,7 @@ TReadingsTable::TReadingsTable(const QString& connectionString, const QString& t
 
 TReadingsTable::~TReadingsTable()
 {
-    try {
-        Commit();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        PostExchangeLog(log_, e.what(), kLogError);
-    }
+    RollBack();
 }
 
 void TReadingsTable::Begin()
@@ -96,7 +91,7 @@ void TReadingsTable::Append(const TReadingRow& row)
     if (postgres_) {
         if (Cancelled()) {
             pending_.clear();
-            throw EAbort();
+            Abort();
         }
         pending_.push_back(row);
         if (pending_.size() >= kRowsPerBatch)
@@ -110,13 +105,16 @@ void TReadingsTable::Append(const TReadingRow& row)
 
 void TReadingsTable::Commit()
 {
-    try {
-        Flush();
-    } catch (const EAbort&) {
-        CommitTransaction();
-        throw;
-    }
+    Flush();
     CommitTransaction();
+}
+
+// The rows counted stay: they are committed before the export ends as cancelled. A failing
+// commit ends it as the failure it is instead, its rows no longer counted.
+void TReadingsTable::Abort()
+{
+    CommitTransaction();
+    throw EAbort();
 }
 
 void TReadingsTable::CommitTransaction()
@@ -200,7 +198,7 @@ void TReadingsTable::Flush()
     std::vector<TReadingRow> rows;
     rows.swap(pending_);
     if (Cancelled())
-        throw EAbort();
+        Abort();
     CopyRows(rows);
 }
 
@@ -229,7 +227,7 @@ void TReadingsTable::CopyRows(std::span<const TReadingRow> rows)
         CountRow();
         if (Cancelled()) {
             KeepOnly(rows, i + 1);
-            throw EAbort();
+            Abort();
         }
     }
     Postgres("RELEASE SAVEPOINT tz_batch");
@@ -275,7 +273,7 @@ void TReadingsTable::WriteRow(const TReadingRow& row)
         Refuse(row, reason);
     }
     if (Cancelled())
-        throw EAbort();
+        Abort();
 }
 
 void TReadingsTable::Savepoint(const char* statement)

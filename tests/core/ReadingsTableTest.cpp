@@ -471,6 +471,43 @@ TEST_P(ReadingsTable, CancellingTheExportKeepsTheRowsWritten)
     EXPECT_TRUE(RedLines().empty()) << "the abort is silent";
 }
 
+// The rows counted before a cancellation are committed before the export ends. When that
+// commit fails, the export ends with the failure, not as cancelled, and its rows are no longer
+// counted.
+TEST_P(ReadingsTable, ACommitFailingAfterACancellationEndsTheExportWithTheFailure)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "a SQLite file has no connection to lose";
+    RefuseValuesFrom100();
+    // More rows than a batch (4,096), so that the first batch goes while the rows are handed
+    // over. Its refused first row makes it go again in halves down to single rows: the statement
+    // after the second row, the one cancelled at, is the commit.
+    THardConfig tree(1, 1, 1);
+    const TDateTime start = EncodeDate(2024, 5, 1);
+    std::vector<TTITPoint> points;
+    for (int i = 0; i < 5000; ++i)
+        points.push_back(MakePoint(start + i / 24.0, i == 0 ? 150 : i % 50));
+    tree.GetMB(0)->GetSilos(0)->GetTIT(0)->AssignPoints(std::move(points));
+    TestProgress progress(1);
+    TReadingsTable table(connection_, table_, &progress, LogSink());
+    progress.atRow = 1;
+    progress.onRow = [this, backend = ExportsBackend()] { EndBackend(backend); };
+    try {
+        tree.GetMB(0)->GetSilos(0)->SaveToTable(table);
+        table.Commit();
+        ADD_FAILURE() << "the export ended well";
+    } catch (const EAbort&) {
+        ADD_FAILURE() << "ended as a cancellation, as if the row counted had stayed";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("нет связи с базой данных: ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(progress.rows, 0);
+    EXPECT_EQ(table.RowsWritten(), 0);
+    EXPECT_EQ(table.RowsSettled(), 0);
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(RedLines().size(), 1u) << "the refused row's";
+}
+
 TEST_P(ReadingsTable, CancellingTheImportKeepsWhatWasReadAndWhatWasNotReached)
 {
     const SampleTree sample;
