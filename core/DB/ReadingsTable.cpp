@@ -28,12 +28,6 @@ constexpr size_t kRowsPerBatch = 4096;
     throw Exception(message.toStdString());
 }
 
-// A failure of the database that names no cause of its own is still one of the whole database.
-QString WholeFailure(const QString& sentence)
-{
-    return sentence.isEmpty() ? QStringLiteral("база данных не принимает запись") : sentence;
-}
-
 } // namespace
 
 TReadingsTable::TReadingsTable(const QString& connectionString, const QString& table, IRowProgress* progress,

@@ -619,6 +619,24 @@ TEST(DatabaseFailure, RowFaultsAreToldApartFromFailuresOfTheWholeDatabase)
         EXPECT_EQ(PostgresFailure(state, lost), sentence) << state.toStdString() << " " << lost;
 }
 
+// A statement SQLite cannot prepare ends the work: a missing table is told as such (SQLite tells
+// it only in its reason), any other by its code, and one whose code names no cause of the whole
+// database still as a refusal.
+TEST(DatabaseFailure, AStatementSQLiteCannotPrepareIsToldByWhatFailed)
+{
+    const std::vector<std::tuple<int, QString, QString>> cases = {
+        {SQLITE_ERROR, "no such table: readings", "в базе данных нет такой таблицы"},
+        {SQLITE_ERROR, "table readings has no column named Val", "база данных не принимает запись"},
+        {SQLITE_NOTADB, "no such table: readings", "файл не является базой данных или повреждён"},
+        {SQLITE_NOTADB, "file is not a database", "файл не является базой данных или повреждён"},
+        {SQLITE_CONSTRAINT, "constraint failed", "база данных не принимает запись"},
+    };
+    for (const auto& [code, reason, sentence] : cases)
+        EXPECT_EQ(SqlitePrepareFailure(code, reason), sentence) << code << " " << reason.toStdString();
+    EXPECT_EQ(WholeFailure(""), "база данных не принимает запись");
+    EXPECT_EQ(WholeFailure("нет доступа к таблице"), "нет доступа к таблице");
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ReadingsTable, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
 
