@@ -46,7 +46,7 @@ private:
     Form form_ = Form::Binary;
     std::string data_;
     QString lastState_;   // SQLSTATE of the last refusal
-    bool wrongForm_ = false;   // the last batch was refused for its binary form alone
+    bool wrongForm_ = false;   // the last statement, a batch, was refused for its binary form alone
     // The sensor's fields in the form of the COPY, kept while its rows follow each other.
     bool sensorKept_ = false;
     Form keptForm_ = Form::Binary;

@@ -3,6 +3,7 @@
 #include "core/DB/ConnectionString.h"
 #include "core/DB/DBConnection.h"
 #include "core/DB/DatabaseFailure.h"
+#include "core/DB/PostgresCopy.h"
 #include "core/DB/ReadingsQuery.h"
 #include "core/DB/ReadingsTable.h"
 #include "core/DB/RowProgress.h"
@@ -460,6 +461,37 @@ TEST_P(ReadingsTable, ATableOfOtherNumberTypesTakesEveryRow)
     EXPECT_EQ(rows.front().name, QStringLiteral("1-1"));
     EXPECT_EQ(rows.front().tit, 1);
     EXPECT_NEAR(rows.front().value, sample.Tit(0, 0, 0).Points().front().Value, 1e-5);
+}
+
+// A batch refused for its binary form alone is no failure: it goes again as text. A statement
+// after it that fails is told by its own cause.
+TEST_P(ReadingsTable, AStatementAfterABatchOfTheWrongFormIsToldByItsOwnCause)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "only PostgreSQL takes batches";
+    {
+        TDBConnection db(connection_);
+        db.Exec(QStringLiteral("DROP TABLE ") + table_);
+        db.Exec(QStringLiteral("CREATE TABLE %1 (SilosName text NOT NULL, DevAddr bigint NOT NULL, DevNo int NOT NULL, "
+                               "TIT int NOT NULL, FixTime float NOT NULL, Val float NOT NULL)")
+                    .arg(table_));
+    }
+    TDBConnection db(connection_);
+    void* handle = db.NativeHandle("pg_conn*");
+    if (!handle)
+        handle = db.NativeHandle("PGconn*");
+    ASSERT_NE(handle, nullptr);
+    QSqlQuery backend(db.Database());
+    ASSERT_TRUE(backend.exec(QStringLiteral("SELECT pg_backend_pid()")) && backend.next());
+    TPostgresCopy copy(static_cast<PGconn*>(handle), table_);
+    const TReadingRow row{QStringLiteral("1-1"), 1, 1, 1, 45000.5, 12.5};
+    QString reason;
+    ASSERT_FALSE(copy.Copy(std::span(&row, 1), reason)) << "a bigint column reads no int4";
+    EXPECT_EQ(copy.LastFailure(), "") << reason.toStdString();
+
+    EndBackend(backend.value(0).toInt());
+    EXPECT_FALSE(copy.Exec("SAVEPOINT tz_batch", reason));
+    EXPECT_EQ(copy.LastFailure(), "нет связи с базой данных") << reason.toStdString();
 }
 
 TEST_P(ReadingsTable, CancellingTheExportKeepsTheRowsWritten)
