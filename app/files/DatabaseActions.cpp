@@ -106,6 +106,11 @@ TProgressOutcome TDatabaseActions::Run(const QString& caption, qint64 maximum,
 // the table keeps. Rows refused one by one make the export incomplete, not finished.
 void TDatabaseActions::TellExport(const TProgressOutcome& outcome, qint64 maximum) const
 {
+    if (outcome.Completed && outcome.Error.isEmpty() && outcome.Rows >= maximum) {
+        AskUser(window_.Parent, QMessageBox::Information,
+                QStringLiteral("Экспорт завершён: в базу данных выгружено показаний: %1.").arg(outcome.Rows));
+        return;
+    }
     const QString went = QStringLiteral("в базу данных выгружено показаний: %1 из %2").arg(outcome.Rows).arg(maximum);
     QString text;
     if (!outcome.Error.isEmpty())
@@ -115,15 +120,12 @@ void TDatabaseActions::TellExport(const TProgressOutcome& outcome, qint64 maximu
                    .arg(maximum);
     else if (!outcome.Completed)
         text = QStringLiteral("Экспорт прерван: %1.").arg(went);
-    else if (outcome.Rows < maximum)
+    else
         text = QStringLiteral("Экспорт выполнен не полностью: %1; не приняты базой данных: %2 (причины — в панели "
                               "сообщений).")
                    .arg(went)
                    .arg(maximum - outcome.Rows);
-    else
-        text = QStringLiteral("Экспорт завершён: в базу данных выгружено показаний: %1.").arg(outcome.Rows);
-    AskUser(window_.Parent, text.startsWith(u"Экспорт завершён") ? QMessageBox::Information : QMessageBox::Warning,
-            text);
+    AskUser(window_.Parent, QMessageBox::Warning, text);
 }
 
 // An import fails only while the table is read, before any sensor has changed.
