@@ -162,6 +162,7 @@ void TDatabaseActions::ExportAfterSave()
     const ExchangeLogSink log = Log.Sink();
     TAutoExportResult result;
     const TProgressOutcome outcome = Run(kExportCaption, 0, [&](TProgressThread& worker) {
+        worker.LeaveErrorToCaller();   // told below, with the count
         ExportNewReadings(suspensions, connection, table, unsent_, result, &worker,
             [&worker](qint64 rows) { worker.SetMaximum(rows); }, log);
     });
@@ -169,8 +170,8 @@ void TDatabaseActions::ExportAfterSave()
     TellAutoExport(outcome, result);
 }
 
-// The export ran by itself: its failure goes to the error list, whatever shows the other red
-// lines.
+// The export ran by itself: its failure is told on the unattended channel, whatever shows the
+// other red lines.
 void TDatabaseActions::TellAutoExport(const TProgressOutcome& outcome, const TAutoExportResult& result) const
 {
     if (outcome.Completed && unsent_.empty()) {
@@ -183,15 +184,7 @@ void TDatabaseActions::TellAutoExport(const TProgressOutcome& outcome, const TAu
     QString line = QStringLiteral("%1: выгружено показаний: %2 из %3").arg(head).arg(result.Written).arg(result.Pending);
     if (!unsent_.empty())
         line += QStringLiteral(", не выгружено: %1; они будут выгружены при следующем экспорте").arg(unsent_.size());
-    Tell(line);
+    window_.TellFailure(line);
     if (!outcome.Error.isEmpty())
-        Tell(outcome.Error);
-}
-
-void TDatabaseActions::Tell(const QString& failure) const
-{
-    if (window_.TellFailure)
-        window_.TellFailure(failure);
-    else
-        Log.Post(failure, kLogError);
+        window_.TellFailure(outcome.Error);
 }

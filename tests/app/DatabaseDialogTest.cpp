@@ -3,12 +3,14 @@
 // (TZ_TEST_POSTGRES); the operator cancelling halfway; the table dialog and its connection
 // chooser.
 #include "AppTestEnvironment.h"
+#include "MainWindowUnderTest.h"
 #include "ScriptedModal.h"
 
 #include "app/dialogs/FDataLink.h"
 #include "app/dialogs/FProgress.h"
 #include "app/dialogs/FSelectTable.h"
 #include "app/dialogs/ProgressThread.h"
+#include "app/files/DataFileActions.h"
 #include "app/files/DatabaseActions.h"
 #include "base/Exception.h"
 #include "core/DB/ConnectionString.h"
@@ -17,6 +19,7 @@
 #include "core/Device/Device.h"
 #include "core/Monitor.h"
 #include "core/Parameters.h"
+#include "support/WaitFor.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,6 +28,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -575,6 +579,8 @@ TEST_P(DatabaseTest, AFailedOrCancelledAutomaticExportIsAnErrorLineWithTheCount)
     EXPECT_EQ(told[0], "Автоматический экспорт в базу данных прерван ошибкой: выгружено показаний: 0 из 1, не "
                        "выгружено: 1; они будут выгружены при следующем экспорте");
     EXPECT_TRUE(told[1].startsWith(UnwritableReason())) << told[1].toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(redLines.isEmpty()) << "told twice: " << redLines.join('\n').toStdString();
     EXPECT_EQ(Rows(), kAllPoints);
 }
 
@@ -760,6 +766,38 @@ TEST(TableDialog, AMissingConnectionIsToldOnceInTheDialogWithWhatToDo)
 
 INSTANTIATE_TEST_SUITE_P(Databases, DatabaseTest, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The export after a save runs by itself: the main window tells its failure once in the error
+// list, whatever the list's switch says, and marks the taskbar, as it tells the data file's.
+TEST(AutomaticExport, TheMainWindowTellsAFailureOnceWhereItIsAlwaysShown)
+{
+    TAppFolders folders;
+    TScriptedModal modal;
+    for (const bool showErrors : {false, true}) {
+        SCOPED_TRACE(showErrors ? "error list switched on" : "error list switched off");
+        TMainWindowUnderTest window({"/opt/Tavik_zuzid/Tavik_zuzid", "no_com"}, modal);
+        window.show();
+        QCoreApplication::processEvents();
+        window.Settings.DataFile = folders.HomeFile("readings.dxml");
+        window.Settings.DBConnection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
+        window.Settings.DBTable = "missing_table";
+        window.Settings.DBAutoExport = true;
+        window.acShowErr->setChecked(showErrors);
+        window.lbErr->clear();
+        window.setAccessibleDescription({});
+        modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+        window.DataFileActions->StartSave(window.Settings.DataFile);
+        ASSERT_TRUE(WaitFor([&] { return !window.DataFileActions->Saving(); }));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(modal.dialogs.empty());
+        const auto lines = [&window](const QString& text) { return window.lbErr->findItems(text, Qt::MatchContains).size(); };
+        EXPECT_EQ(lines("Автоматический экспорт в базу данных прерван ошибкой: выгружено показаний: 0 из 0"), 1);
+        EXPECT_EQ(lines("в базе данных нет такой таблицы: "), 1);
+        EXPECT_EQ(window.lbErr->count(), 2);
+        EXPECT_EQ(window.accessibleDescription(), QStringLiteral("Error"));
+    }
+}
 
 namespace {
 
