@@ -5,6 +5,7 @@
 #include "AppTestEnvironment.h"
 #include "MainWindowUnderTest.h"
 #include "ScriptedModal.h"
+#include "tests/core/UnwritableDatabase.h"
 
 #include "app/dialogs/FDataLink.h"
 #include "app/dialogs/FProgress.h"
@@ -23,7 +24,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -78,8 +78,6 @@ protected:
         if (IsPostgres() && !connection.isEmpty()) {
             TDBConnection db(connection);
             db.Exec("DROP TABLE IF EXISTS " + table);
-            if (!reader.isEmpty())
-                db.Exec("DROP ROLE " + reader);
         }
     }
     bool IsPostgres() const { return QByteArray(GetParam()) == "PostgreSQL"; }
@@ -137,30 +135,14 @@ protected:
         db.Exec("DROP TABLE " + table);
         db.Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(fresh, table));
     }
-    // A database that refuses every row: the SQLite file made read-only (a write version newer
-    // than the library's), or on the server a role that may only read the table.
+    // A database that refuses every row of the table.
     QString UnwritableConnection()
     {
-        if (!IsPostgres()) {
-            QFile file(ParseConnectionString(connection).DatabaseName);
-            EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-            EXPECT_TRUE(file.seek(18));
-            EXPECT_EQ(file.write("\x03", 1), 1);
-            return connection;
-        }
-        reader = QStringLiteral("tz_dialog_reader_%1").arg(QCoreApplication::applicationPid());
-        TDBConnection db(connection);
-        db.Exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(reader));
-        db.Exec(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(table, reader));
-        TDBConnectionParams params = ParseConnectionString(connection);
-        params.UserName = reader;
-        return MakeConnectionString(params);
+        const QString refusing = unwritable.Connection(connection, table);
+        EXPECT_FALSE(refusing.isEmpty());
+        return refusing;
     }
-    QString UnwritableReason() const
-    {
-        return IsPostgres() ? QStringLiteral("нет доступа к таблице: ")
-                            : QStringLiteral("файл базы данных недоступен для записи: attempt to write a readonly database");
-    }
+    QString UnwritableReason() const { return unwritable.Refusal(); }
     // The histories of every sensor, shortened.
     std::vector<std::pair<qint64, double>> Histories() const
     {
@@ -221,7 +203,7 @@ protected:
     QStringList redLines;
     int readingsShown = 0;   // the board and the detail were told the readings changed
     QStringList told;        // lines of the error list
-    QString reader;
+    UnwritableDatabase unwritable;
 };
 
 // The sensor's values, shortened to the first point's, the last point's and the count.

@@ -1,6 +1,5 @@
 // The readings table against real databases: a SQLite file, and the PostgreSQL server that
 // scripts/with-postgres.sh starts (its connection string in TZ_TEST_POSTGRES).
-#include "core/DB/ConnectionString.h"
 #include "core/DB/DBConnection.h"
 #include "core/DB/DatabaseFailure.h"
 #include "core/DB/PostgresCopy.h"
@@ -9,9 +8,9 @@
 #include "core/DB/RowProgress.h"
 #include "ReadingsTestSupport.h"
 #include "SensorTestSupport.h"
+#include "UnwritableDatabase.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -84,8 +83,6 @@ protected:
         if (!table_.isEmpty() && IsPostgres()) {
             TDBConnection db(connection_);
             db.Exec(QStringLiteral("DROP TABLE IF EXISTS ") + table_);
-            if (!reader_.isEmpty())
-                db.Exec(QStringLiteral("DROP ROLE %1").arg(reader_));
         }
     }
 
@@ -139,19 +136,6 @@ protected:
                     .arg(table_));
     }
 
-    // The connection string of a role that may read the table but not write it, made for the
-    // test and dropped with the table.
-    QString ReaderConnection()
-    {
-        reader_ = QStringLiteral("tz_reader_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter_);
-        TDBConnection db(connection_);
-        db.Exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(reader_));
-        db.Exec(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(table_, reader_));
-        TDBConnectionParams params = ParseConnectionString(connection_);
-        params.UserName = reader_;
-        return MakeConnectionString(params);
-    }
-
     // Ends the server's side of every other connection working on the test's table.
     void CutTheExportsConnection() { EndBackend(ExportsBackend()); }
 
@@ -192,9 +176,9 @@ protected:
     QString connection_;
     QString table_;
     QTemporaryDir dir_;
+    UnwritableDatabase unwritable_;
 
 private:
-    QString reader_;
     static inline int counter_ = 0;
 };
 
@@ -314,20 +298,9 @@ TEST_P(ReadingsTable, ADatabaseThatCannotBeWrittenEndsTheExportAtOnce)
 {
     const SampleTree sample;
     Export(sample.tree);   // 26 rows that must stay as they are
-    QString target = connection_;
-    std::string expected;
-    if (IsPostgres()) {
-        target = ReaderConnection();
-        expected = "нет доступа к таблице: ";
-    } else {
-        // A file whose write version is newer than the library's is opened read-only.
-        QFile file(dir_.filePath(QStringLiteral("readings.db")));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.seek(18));
-        ASSERT_EQ(file.write("\x03", 1), 1);
-        file.close();
-        expected = "файл базы данных недоступен для записи: attempt to write a readonly database";
-    }
+    const QString target = unwritable_.Connection(connection_, table_);
+    ASSERT_FALSE(target.isEmpty());
+    const std::string expected = unwritable_.Refusal().toStdString();
     TestProgress progress;
     try {
         TReadingsTable table(target, table_, &progress, LogSink());
