@@ -45,7 +45,8 @@ void TProgressThread::TakeBackRows(qint64 rows)
     emit RowsDoneChanged(done);
 }
 
-// A cancellation ends the work quietly; any other error is one red line.
+// A cancellation ends the work quietly; any other error is one red line, unless the work leaves
+// it to its caller.
 void TProgressThread::run()
 {
     try {
@@ -55,7 +56,8 @@ void TProgressThread::run()
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
         error_ = QString::fromUtf8(e.what());
-        PostExchangeLog(log_, e.what(), kLogError);
+        if (errorToLog_)
+            PostExchangeLog(log_, e.what(), kLogError);
     }
     emit RowsDoneChanged(rowsDone_.load());
 }

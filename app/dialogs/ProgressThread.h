@@ -17,7 +17,7 @@ class TProgressThread : public QThread, public IRowProgress {
 public:
     using TWork = std::function<void(TProgressThread&)>;
 
-    // log: where an error of the work goes, as a red line.
+    // log: where an error of the work goes, as a red line, unless the work leaves it to its caller.
     TProgressThread(TWork work, ExchangeLogSink log);
     // Asks the work to stop and waits for it.
     ~TProgressThread() override;
@@ -35,6 +35,9 @@ public:
     qint64 RowsDone() const { return rowsDone_.load(); }
     // The error the work ended with; empty when none. Read once the worker has ended.
     QString Error() const { return error_; }
+    // Called by the work: its error is told by whoever ran it, from Error(), and is no red line
+    // (a work that runs by itself tells it on the channel always shown, once).
+    void LeaveErrorToCaller() { errorToLog_ = false; }
 
 signals:
     // The rows done so far; sent a few hundred times over the whole work, and once at its end.
@@ -53,4 +56,5 @@ private:
     std::atomic<qint64> step_{1};   // rows between two signals
     qint64 nextSignal_ = 1;         // worker thread only
     QString error_;                 // written by the worker before it ends
+    bool errorToLog_ = true;        // worker thread only
 };

@@ -94,16 +94,7 @@ void ExportNewReadings(const std::vector<TSilos*>& suspensions, const QString& c
         for (const TReadingRow& row : pending)
             rows.Append(row);
         rows.Commit();
-    } catch (const EAbort&) {
-        try {
-            rows.Commit();   // the rows counted stay
-        } catch (const Exception&) {
-            Settle(rows, pending, result);
-            throw;
-        }
-        Settle(rows, pending, result);
-        throw;
-    } catch (const Exception&) {
+    } catch (const Exception&) {   // a failure, or a cancellation (EAbort) with the rows counted committed
         Settle(rows, pending, result);
         throw;
     }

@@ -106,6 +106,11 @@ TProgressOutcome TDatabaseActions::Run(const QString& caption, qint64 maximum,
 // the table keeps. Rows refused one by one make the export incomplete, not finished.
 void TDatabaseActions::TellExport(const TProgressOutcome& outcome, qint64 maximum) const
 {
+    if (outcome.Completed && outcome.Error.isEmpty() && outcome.Rows >= maximum) {
+        AskUser(window_.Parent, QMessageBox::Information,
+                QStringLiteral("Экспорт завершён: в базу данных выгружено показаний: %1.").arg(outcome.Rows));
+        return;
+    }
     const QString went = QStringLiteral("в базу данных выгружено показаний: %1 из %2").arg(outcome.Rows).arg(maximum);
     QString text;
     if (!outcome.Error.isEmpty())
@@ -115,15 +120,12 @@ void TDatabaseActions::TellExport(const TProgressOutcome& outcome, qint64 maximu
                    .arg(maximum);
     else if (!outcome.Completed)
         text = QStringLiteral("Экспорт прерван: %1.").arg(went);
-    else if (outcome.Rows < maximum)
+    else
         text = QStringLiteral("Экспорт выполнен не полностью: %1; не приняты базой данных: %2 (причины — в панели "
                               "сообщений).")
                    .arg(went)
                    .arg(maximum - outcome.Rows);
-    else
-        text = QStringLiteral("Экспорт завершён: в базу данных выгружено показаний: %1.").arg(outcome.Rows);
-    AskUser(window_.Parent, text.startsWith(u"Экспорт завершён") ? QMessageBox::Information : QMessageBox::Warning,
-            text);
+    AskUser(window_.Parent, QMessageBox::Warning, text);
 }
 
 // An import fails only while the table is read, before any sensor has changed.
@@ -160,6 +162,7 @@ void TDatabaseActions::ExportAfterSave()
     const ExchangeLogSink log = Log.Sink();
     TAutoExportResult result;
     const TProgressOutcome outcome = Run(kExportCaption, 0, [&](TProgressThread& worker) {
+        worker.LeaveErrorToCaller();   // told below, with the count
         ExportNewReadings(suspensions, connection, table, unsent_, result, &worker,
             [&worker](qint64 rows) { worker.SetMaximum(rows); }, log);
     });
@@ -167,8 +170,8 @@ void TDatabaseActions::ExportAfterSave()
     TellAutoExport(outcome, result);
 }
 
-// The export ran by itself: its failure goes to the error list, whatever shows the other red
-// lines.
+// The export ran by itself: its failure is told on the unattended channel, whatever shows the
+// other red lines.
 void TDatabaseActions::TellAutoExport(const TProgressOutcome& outcome, const TAutoExportResult& result) const
 {
     if (outcome.Completed && unsent_.empty()) {
@@ -181,15 +184,7 @@ void TDatabaseActions::TellAutoExport(const TProgressOutcome& outcome, const TAu
     QString line = QStringLiteral("%1: выгружено показаний: %2 из %3").arg(head).arg(result.Written).arg(result.Pending);
     if (!unsent_.empty())
         line += QStringLiteral(", не выгружено: %1; они будут выгружены при следующем экспорте").arg(unsent_.size());
-    Tell(line);
+    window_.TellFailure(line);
     if (!outcome.Error.isEmpty())
-        Tell(outcome.Error);
-}
-
-void TDatabaseActions::Tell(const QString& failure) const
-{
-    if (window_.TellFailure)
-        window_.TellFailure(failure);
-    else
-        Log.Post(failure, kLogError);
+        window_.TellFailure(outcome.Error);
 }

@@ -25,7 +25,9 @@ struct TDatabaseWindow {
     IniFile* Placement = nullptr;                         // where the table dialog keeps its place
     std::function<std::vector<TSilos*>()> Suspensions;    // the board's, in board order
     std::function<void()> ReadingsChanged;                // the board and the detail show the readings anew
-    std::function<void(const QString&)> TellFailure;      // a line of the error list, always shown
+    // Required: a failure of what runs by itself, told on the unattended channel (a line of the
+    // error list shown whatever its switch, the taskbar marked as an error).
+    std::function<void(const QString&)> TellFailure;
 };
 
 class TDatabaseActions {
@@ -41,7 +43,8 @@ public:
     void acImportExecute();
     void acSelExportDBExecute();
     // Appends the readings the table does not hold yet (see AutoExport.h); the rows that did not
-    // go are sent again by the next one. A failure or a cancellation goes to the error list.
+    // go are sent again by the next one. A failure or a cancellation is told once, through
+    // TellFailure.
     void ExportAfterSave();
 
     // An export or import is running: the sensors are the worker's, so no pass may start (a
@@ -54,7 +57,6 @@ private:
     void TellExport(const TProgressOutcome& outcome, qint64 maximum) const;
     void TellImport(const TProgressOutcome& outcome, qint64 maximum) const;
     void TellAutoExport(const TProgressOutcome& outcome, const TAutoExportResult& result) const;
-    void Tell(const QString& failure) const;
 
     const TDatabaseWindow window_;
     Parameters& Settings;

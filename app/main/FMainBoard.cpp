@@ -68,7 +68,7 @@ void TfmMain::InstallBoard()
                                  [this](const QString& text) { TellUnattendedFailure(text); }});
     DatabaseActions = std::make_unique<TDatabaseActions>(
         Monitor, TDatabaseWindow{this, &Modified, FormStorage1.get(), [this] { return Board->Suspensions(); },
-                                 readingsChanged, [this](const QString& text) { TellLineFailure(text.toStdString()); }});
+                                 readingsChanged, [this](const QString& text) { TellUnattendedFailure(text); }});
     MessageLog = std::make_unique<TMessageLog>(*lbMsg, *lbErr);
 
     aList.SetWork(acFullExchg, [this] { StartPass(Board->Suspensions()); });

@@ -264,6 +264,7 @@ void BM_ImportFromSQLite(benchmark::State& state)
         const auto tree = MakeTree(true);
         TReadingsTable table(connection, kTable);
         ForEachSilos(*tree, [&](const TSilos& silos) { silos.SaveToTable(table); });
+        table.Commit();
     }
     const auto tree = MakeTree(false);
     for (auto _ : state) {

@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "core/DB/ConnectionString.h"
+#include "core/DB/DatabaseFailure.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -53,7 +54,7 @@ TDBConnection::TDBConnection(const QString& connectionString) : name_(UniqueConn
         const QString reason = db_.lastError().text();
         db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(name_);
-        Fail(QStringLiteral("нет связи с базой данных: %1").arg(reason));
+        Fail(ConnectionFailure(reason));
     }
 }
 

@@ -10,6 +10,9 @@ class QSqlError;
 
 // The sentence for a SQLite result code; empty for a fault of the row.
 QString SqliteFailure(int code);
+// The sentence for a SQLite statement that cannot be prepared, with SQLite's reason: mostly a
+// missing table, else what the code says; never empty.
+QString SqlitePrepareFailure(int code, const QString& reason);
 // The sentence for a PostgreSQL SQLSTATE; empty for a fault of the row. connectionLost: the
 // connection is no longer usable, whatever the state says.
 QString PostgresFailure(const QString& sqlState, bool connectionLost);
@@ -18,5 +21,10 @@ QString PostgresFailure(const QString& sqlState, bool connectionLost);
 QString QtDriverFailure(const QString& driver, const QSqlError& error);
 // The sentence for a table that cannot be read (a missing table, no access, no connection).
 QString ReadFailure(const QString& driver, const QSqlError& error, const QString& table);
+// A failure that ends the work: the sentence given, or, when it is empty (the code named no
+// cause of the whole database), that the database does not take the rows.
+QString WholeFailure(const QString& sentence);
+// "нет связи с базой данных: reason", for a connection that cannot be opened.
+QString ConnectionFailure(const QString& reason);
 // "sentence: reason", the client's reason without the line breaks it may hold.
 QString FailureText(const QString& sentence, const QString& reason);

@@ -193,6 +193,7 @@ TPostgresCopy::Outcome TPostgresCopy::EndCopy(bool sent, QString& error)
 
 bool TPostgresCopy::Exec(const char* statement, QString& error)
 {
+    wrongForm_ = false;   // the refusal of a batch says nothing of this statement
     PGresult* result = PQexec(connection_, statement);
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
     if (!ok) {
@@ -207,5 +208,10 @@ QString TPostgresCopy::LastFailure() const
 {
     if (wrongForm_)
         return {};   // the batch goes again as text
-    return PostgresFailure(lastState_, PQstatus(connection_) != CONNECTION_OK);
+    return PostgresFailure(lastState_, ConnectionLost());
+}
+
+bool TPostgresCopy::ConnectionLost() const
+{
+    return PQstatus(connection_) != CONNECTION_OK;
 }

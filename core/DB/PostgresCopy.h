@@ -28,6 +28,8 @@ public:
     // Why the last refusal came: the sentence of a failure of the database as a whole, empty
     // when the rows themselves were refused (DatabaseFailure.h).
     QString LastFailure() const;
+    // The connection is no longer usable.
+    bool ConnectionLost() const;
 
 private:
     enum class Form { Binary, Text };
@@ -44,7 +46,7 @@ private:
     Form form_ = Form::Binary;
     std::string data_;
     QString lastState_;   // SQLSTATE of the last refusal
-    bool wrongForm_ = false;   // the last batch was refused for its binary form alone
+    bool wrongForm_ = false;   // the last statement, a batch, was refused for its binary form alone
     // The sensor's fields in the form of the COPY, kept while its rows follow each other.
     bool sensorKept_ = false;
     Form keptForm_ = Form::Binary;

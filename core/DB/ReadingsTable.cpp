@@ -28,12 +28,6 @@ constexpr size_t kRowsPerBatch = 4096;
     throw Exception(message.toStdString());
 }
 
-// A failure of the database that names no cause of its own is still one of the whole database.
-QString WholeFailure(const QString& sentence)
-{
-    return sentence.isEmpty() ? QStringLiteral("база данных не принимает запись") : sentence;
-}
-
 } // namespace
 
 TReadingsTable::TReadingsTable(const QString& connectionString, const QString& table, IRowProgress* progress,
@@ -73,12 +67,7 @@ TReadingsTable::TReadingsTable(const QString& connectionString, const QString& t
 
 TReadingsTable::~TReadingsTable()
 {
-    try {
-        Commit();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        PostExchangeLog(log_, e.what(), kLogError);
-    }
+    RollBack();
 }
 
 void TReadingsTable::Begin()
@@ -88,7 +77,6 @@ void TReadingsTable::Begin()
     if (!connection_.Database().transaction())
         FailWhole(connection_.Database().lastError());
     inTransaction_ = true;
-    rowsInTransaction_ = 0;
 }
 
 void TReadingsTable::Append(const TReadingRow& row)
@@ -97,7 +85,7 @@ void TReadingsTable::Append(const TReadingRow& row)
     if (postgres_) {
         if (Cancelled()) {
             pending_.clear();
-            throw EAbort();
+            Abort();
         }
         pending_.push_back(row);
         if (pending_.size() >= kRowsPerBatch)
@@ -111,13 +99,16 @@ void TReadingsTable::Append(const TReadingRow& row)
 
 void TReadingsTable::Commit()
 {
-    try {
-        Flush();
-    } catch (const EAbort&) {
-        CommitTransaction();
-        throw;
-    }
+    Flush();
     CommitTransaction();
+}
+
+// The rows counted stay: they are committed before the export ends as cancelled. A failing
+// commit ends it as the failure it is instead, its rows no longer counted.
+void TReadingsTable::Abort()
+{
+    CommitTransaction();
+    throw EAbort();
 }
 
 void TReadingsTable::CommitTransaction()
@@ -127,6 +118,8 @@ void TReadingsTable::CommitTransaction()
     if (!connection_.Database().commit())
         FailWhole(connection_.Database().lastError());
     inTransaction_ = false;
+    // The rows committed are kept whatever fails next: none of them is rolled back.
+    rowsInTransaction_ = 0;
     settledAtCommit_ = rowsSettled_;
 }
 
@@ -155,6 +148,9 @@ void TReadingsTable::Refuse(const TReadingRow& row, const QString& reason)
 
 void TReadingsTable::FailWhole(const QSqlError& error)
 {
+    // Qt tells a transaction that failed on a lost connection as a failed transaction only.
+    if (postgres_ && postgres_->ConnectionLost())
+        FailWhole(PostgresFailure(error.nativeErrorCode(), true), error.text());
     FailWhole(QtDriverFailure(connection_.Driver(), error), error.text());
 }
 
@@ -196,7 +192,7 @@ void TReadingsTable::Flush()
     std::vector<TReadingRow> rows;
     rows.swap(pending_);
     if (Cancelled())
-        throw EAbort();
+        Abort();
     CopyRows(rows);
 }
 
@@ -225,7 +221,7 @@ void TReadingsTable::CopyRows(std::span<const TReadingRow> rows)
         CountRow();
         if (Cancelled()) {
             KeepOnly(rows, i + 1);
-            throw EAbort();
+            Abort();
         }
     }
     Postgres("RELEASE SAVEPOINT tz_batch");
@@ -271,7 +267,7 @@ void TReadingsTable::WriteRow(const TReadingRow& row)
         Refuse(row, reason);
     }
     if (Cancelled())
-        throw EAbort();
+        Abort();
 }
 
 void TReadingsTable::Savepoint(const char* statement)

@@ -27,15 +27,17 @@ class TSqliteInsert;
 // the database as a whole (DatabaseFailure.h) ends the export at once: the rows since the last
 // commit are rolled back, taken back from the progress and from the count, and Exception
 // carries the Russian sentence and the client's reason. When the operator cancels, the rows the
-// progress counted stay in the table and none after them.
+// progress counted are committed before EAbort leaves, and none after them; when that commit
+// fails, Exception leaves instead, as for any failure of the whole database.
 class TReadingsTable {
 public:
     // Opens the connection and prepares the insert; raises Exception when either fails.
-    // The progress (may be nullptr) is advanced for each row written; failing rows and a failing
-    // last commit are posted to the log as red lines.
+    // The progress (may be nullptr) is advanced for each row written; failing rows are posted to
+    // the log as red lines.
     TReadingsTable(const QString& connectionString, const QString& table, IRowProgress* progress = nullptr,
                    ExchangeLogSink log = {});
-    // Writes and commits what was appended; a failure is posted as a red log line.
+    // Rows not committed by Commit() (another failure ended the work) are rolled back and taken
+    // back from the progress.
     ~TReadingsTable();
     TReadingsTable(const TReadingsTable&) = delete;
     TReadingsTable& operator=(const TReadingsTable&) = delete;
@@ -60,6 +62,7 @@ public:
 private:
     void Begin();
     void CommitTransaction();
+    [[noreturn]] void Abort();
     void Flush();
     void CopyRows(std::span<const TReadingRow> rows);
     void KeepOnly(std::span<const TReadingRow> rows, size_t count);

@@ -12,15 +12,6 @@ QString LastError(sqlite3* db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-// A statement that cannot be prepared: mostly a missing table, else what the code says.
-QString PrepareFailure(sqlite3* db, int code)
-{
-    if (code == SQLITE_ERROR && QString::fromUtf8(sqlite3_errmsg(db)).startsWith(u"no such table"))
-        return QStringLiteral("в базе данных нет такой таблицы");
-    const QString sentence = SqliteFailure(code);
-    return sentence.isEmpty() ? QStringLiteral("база данных не принимает запись") : sentence;
-}
-
 } // namespace
 
 TSqliteInsert::TSqliteInsert(sqlite3* db, const QString& table) : db_(db)
@@ -31,7 +22,7 @@ TSqliteInsert::TSqliteInsert(sqlite3* db, const QString& table) : db_(db)
                                .toUtf8();
     const int code = sqlite3_prepare_v2(db_, sql.constData(), static_cast<int>(sql.size()), &statement_, nullptr);
     if (code != SQLITE_OK)
-        throw Exception(FailureText(PrepareFailure(db_, code), LastError(db_)).toStdString());
+        throw Exception(FailureText(SqlitePrepareFailure(code, LastError(db_)), LastError(db_)).toStdString());
 }
 
 TSqliteInsert::~TSqliteInsert()

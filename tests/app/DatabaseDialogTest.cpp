@@ -3,12 +3,15 @@
 // (TZ_TEST_POSTGRES); the operator cancelling halfway; the table dialog and its connection
 // chooser.
 #include "AppTestEnvironment.h"
+#include "MainWindowUnderTest.h"
 #include "ScriptedModal.h"
+#include "tests/core/UnwritableDatabase.h"
 
 #include "app/dialogs/FDataLink.h"
 #include "app/dialogs/FProgress.h"
 #include "app/dialogs/FSelectTable.h"
 #include "app/dialogs/ProgressThread.h"
+#include "app/files/DataFileActions.h"
 #include "app/files/DatabaseActions.h"
 #include "base/Exception.h"
 #include "core/DB/ConnectionString.h"
@@ -17,14 +20,15 @@
 #include "core/Device/Device.h"
 #include "core/Monitor.h"
 #include "core/Parameters.h"
+#include "support/WaitFor.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -74,8 +78,6 @@ protected:
         if (IsPostgres() && !connection.isEmpty()) {
             TDBConnection db(connection);
             db.Exec("DROP TABLE IF EXISTS " + table);
-            if (!reader.isEmpty())
-                db.Exec("DROP ROLE " + reader);
         }
     }
     bool IsPostgres() const { return QByteArray(GetParam()) == "PostgreSQL"; }
@@ -133,30 +135,14 @@ protected:
         db.Exec("DROP TABLE " + table);
         db.Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(fresh, table));
     }
-    // A database that refuses every row: the SQLite file made read-only (a write version newer
-    // than the library's), or on the server a role that may only read the table.
+    // A database that refuses every row of the table.
     QString UnwritableConnection()
     {
-        if (!IsPostgres()) {
-            QFile file(ParseConnectionString(connection).DatabaseName);
-            EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-            EXPECT_TRUE(file.seek(18));
-            EXPECT_EQ(file.write("\x03", 1), 1);
-            return connection;
-        }
-        reader = QStringLiteral("tz_dialog_reader_%1").arg(QCoreApplication::applicationPid());
-        TDBConnection db(connection);
-        db.Exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(reader));
-        db.Exec(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(table, reader));
-        TDBConnectionParams params = ParseConnectionString(connection);
-        params.UserName = reader;
-        return MakeConnectionString(params);
+        const QString refusing = unwritable.Connection(connection, table);
+        EXPECT_FALSE(refusing.isEmpty());
+        return refusing;
     }
-    QString UnwritableReason() const
-    {
-        return IsPostgres() ? QStringLiteral("нет доступа к таблице: ")
-                            : QStringLiteral("файл базы данных недоступен для записи: attempt to write a readonly database");
-    }
+    QString UnwritableReason() const { return unwritable.Refusal(); }
     // The histories of every sensor, shortened.
     std::vector<std::pair<qint64, double>> Histories() const
     {
@@ -217,7 +203,7 @@ protected:
     QStringList redLines;
     int readingsShown = 0;   // the board and the detail were told the readings changed
     QStringList told;        // lines of the error list
-    QString reader;
+    UnwritableDatabase unwritable;
 };
 
 // The sensor's values, shortened to the first point's, the last point's and the count.
@@ -575,6 +561,8 @@ TEST_P(DatabaseTest, AFailedOrCancelledAutomaticExportIsAnErrorLineWithTheCount)
     EXPECT_EQ(told[0], "Автоматический экспорт в базу данных прерван ошибкой: выгружено показаний: 0 из 1, не "
                        "выгружено: 1; они будут выгружены при следующем экспорте");
     EXPECT_TRUE(told[1].startsWith(UnwritableReason())) << told[1].toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(redLines.isEmpty()) << "told twice: " << redLines.join('\n').toStdString();
     EXPECT_EQ(Rows(), kAllPoints);
 }
 
@@ -760,6 +748,38 @@ TEST(TableDialog, AMissingConnectionIsToldOnceInTheDialogWithWhatToDo)
 
 INSTANTIATE_TEST_SUITE_P(Databases, DatabaseTest, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The export after a save runs by itself: the main window tells its failure once in the error
+// list, whatever the list's switch says, and marks the taskbar, as it tells the data file's.
+TEST(AutomaticExport, TheMainWindowTellsAFailureOnceWhereItIsAlwaysShown)
+{
+    TAppFolders folders;
+    TScriptedModal modal;
+    for (const bool showErrors : {false, true}) {
+        SCOPED_TRACE(showErrors ? "error list switched on" : "error list switched off");
+        TMainWindowUnderTest window({"/opt/Tavik_zuzid/Tavik_zuzid", "no_com"}, modal);
+        window.show();
+        QCoreApplication::processEvents();
+        window.Settings.DataFile = folders.HomeFile("readings.dxml");
+        window.Settings.DBConnection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
+        window.Settings.DBTable = "missing_table";
+        window.Settings.DBAutoExport = true;
+        window.acShowErr->setChecked(showErrors);
+        window.lbErr->clear();
+        window.setAccessibleDescription({});
+        modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+        window.DataFileActions->StartSave(window.Settings.DataFile);
+        ASSERT_TRUE(WaitFor([&] { return !window.DataFileActions->Saving(); }));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(modal.dialogs.empty());
+        const auto lines = [&window](const QString& text) { return window.lbErr->findItems(text, Qt::MatchContains).size(); };
+        EXPECT_EQ(lines("Автоматический экспорт в базу данных прерван ошибкой: выгружено показаний: 0 из 0"), 1);
+        EXPECT_EQ(lines("в базе данных нет такой таблицы: "), 1);
+        EXPECT_EQ(window.lbErr->count(), 2);
+        EXPECT_EQ(window.accessibleDescription(), QStringLiteral("Error"));
+    }
+}
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The readings table against real databases: a SQLite file, and the PostgreSQL server that
 // scripts/with-postgres.sh starts (its connection string in TZ_TEST_POSTGRES).
-#include "core/DB/ConnectionString.h"
 #include "core/DB/DBConnection.h"
 #include "core/DB/DatabaseFailure.h"
+#include "core/DB/PostgresCopy.h"
 #include "core/DB/ReadingsQuery.h"
 #include "core/DB/ReadingsTable.h"
 #include "core/DB/RowProgress.h"
 #include "ReadingsTestSupport.h"
 #include "SensorTestSupport.h"
+#include "UnwritableDatabase.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -83,8 +83,6 @@ protected:
         if (!table_.isEmpty() && IsPostgres()) {
             TDBConnection db(connection_);
             db.Exec(QStringLiteral("DROP TABLE IF EXISTS ") + table_);
-            if (!reader_.isEmpty())
-                db.Exec(QStringLiteral("DROP ROLE %1").arg(reader_));
         }
     }
 
@@ -138,29 +136,32 @@ protected:
                     .arg(table_));
     }
 
-    // The connection string of a role that may read the table but not write it, made for the
-    // test and dropped with the table.
-    QString ReaderConnection()
-    {
-        reader_ = QStringLiteral("tz_reader_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter_);
-        TDBConnection db(connection_);
-        db.Exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(reader_));
-        db.Exec(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(table_, reader_));
-        TDBConnectionParams params = ParseConnectionString(connection_);
-        params.UserName = reader_;
-        return MakeConnectionString(params);
-    }
-
     // Ends the server's side of every other connection working on the test's table.
-    void CutTheExportsConnection()
+    void CutTheExportsConnection() { EndBackend(ExportsBackend()); }
+
+    // The server process of the other connection whose last statement named the test's table.
+    int ExportsBackend()
     {
         TDBConnection db(connection_);
         QSqlQuery query(db.Database());
-        ASSERT_TRUE(query.exec(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT pid FROM pg_stat_activity "
                                               "WHERE pid <> pg_backend_pid() AND query LIKE '%%1%'")
                                    .arg(table_)));
-        ASSERT_TRUE(query.next()) << "no connection of the export was found";
-        EXPECT_TRUE(query.value(0).toBool());
+        if (!query.next()) {
+            ADD_FAILURE() << "no connection of the export was found";
+            return 0;
+        }
+        return query.value(0).toInt();
+    }
+
+    // Ends that server process: its connection is lost to the client.
+    void EndBackend(int pid)
+    {
+        TDBConnection db(connection_);
+        QSqlQuery query(db.Database());
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid)));
+        ASSERT_TRUE(query.next());
+        EXPECT_TRUE(query.value(0).toBool()) << "server process " << pid;
     }
 
     std::vector<std::string> RedLines()
@@ -175,9 +176,9 @@ protected:
     QString connection_;
     QString table_;
     QTemporaryDir dir_;
+    UnwritableDatabase unwritable_;
 
 private:
-    QString reader_;
     static inline int counter_ = 0;
 };
 
@@ -297,20 +298,9 @@ TEST_P(ReadingsTable, ADatabaseThatCannotBeWrittenEndsTheExportAtOnce)
 {
     const SampleTree sample;
     Export(sample.tree);   // 26 rows that must stay as they are
-    QString target = connection_;
-    std::string expected;
-    if (IsPostgres()) {
-        target = ReaderConnection();
-        expected = "нет доступа к таблице: ";
-    } else {
-        // A file whose write version is newer than the library's is opened read-only.
-        QFile file(dir_.filePath(QStringLiteral("readings.db")));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.seek(18));
-        ASSERT_EQ(file.write("\x03", 1), 1);
-        file.close();
-        expected = "файл базы данных недоступен для записи: attempt to write a readonly database";
-    }
+    const QString target = unwritable_.Connection(connection_, table_);
+    ASSERT_FALSE(target.isEmpty());
+    const std::string expected = unwritable_.Refusal().toStdString();
     TestProgress progress;
     try {
         TReadingsTable table(target, table_, &progress, LogSink());
@@ -352,6 +342,35 @@ TEST_P(ReadingsTable, AConnectionLostMidExportTakesBackTheRowsItCounted)
         EXPECT_EQ(Count(), 0);
         EXPECT_TRUE(RedLines().empty()) << RedLines().front();
     }
+}
+
+// The connection lost after a commit, before the next transaction begins: the rows committed
+// stay in the table and in the count; the export ends, told as the lost connection it is.
+TEST_P(ReadingsTable, AConnectionLostAfterACommitKeepsTheRowsCommitted)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "a SQLite file has no connection to lose";
+    const SampleTree sample;
+    TestProgress progress;
+    TReadingsTable table(connection_, table_, &progress, LogSink());
+    const int backend = ExportsBackend();   // its last statement prepared the insert
+    sample.Silos(0, 0).SaveToTable(table);  // three sensors of five points
+    table.Commit();
+    ASSERT_EQ(Count(), 15);
+    EndBackend(backend);
+    try {
+        sample.Silos(1, 0).SaveToTable(table);
+        ADD_FAILURE() << "the export went on";
+    } catch (const EAbort&) {
+        ADD_FAILURE() << "cancelled";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("нет связи с базой данных: ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(table.RowsWritten(), 15);
+    EXPECT_EQ(table.RowsSettled(), 15);
+    EXPECT_EQ(progress.rows, 15);
+    EXPECT_EQ(Count(), 15);
+    EXPECT_TRUE(RedLines().empty()) << RedLines().front();
 }
 
 TEST_P(ReadingsTable, RefusedRowsAmongThousandsLoseNoOtherRow)
@@ -417,6 +436,37 @@ TEST_P(ReadingsTable, ATableOfOtherNumberTypesTakesEveryRow)
     EXPECT_NEAR(rows.front().value, sample.Tit(0, 0, 0).Points().front().Value, 1e-5);
 }
 
+// A batch refused for its binary form alone is no failure: it goes again as text. A statement
+// after it that fails is told by its own cause.
+TEST_P(ReadingsTable, AStatementAfterABatchOfTheWrongFormIsToldByItsOwnCause)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "only PostgreSQL takes batches";
+    {
+        TDBConnection db(connection_);
+        db.Exec(QStringLiteral("DROP TABLE ") + table_);
+        db.Exec(QStringLiteral("CREATE TABLE %1 (SilosName text NOT NULL, DevAddr bigint NOT NULL, DevNo int NOT NULL, "
+                               "TIT int NOT NULL, FixTime float NOT NULL, Val float NOT NULL)")
+                    .arg(table_));
+    }
+    TDBConnection db(connection_);
+    void* handle = db.NativeHandle("pg_conn*");
+    if (!handle)
+        handle = db.NativeHandle("PGconn*");
+    ASSERT_NE(handle, nullptr);
+    QSqlQuery backend(db.Database());
+    ASSERT_TRUE(backend.exec(QStringLiteral("SELECT pg_backend_pid()")) && backend.next());
+    TPostgresCopy copy(static_cast<PGconn*>(handle), table_);
+    const TReadingRow row{QStringLiteral("1-1"), 1, 1, 1, 45000.5, 12.5};
+    QString reason;
+    ASSERT_FALSE(copy.Copy(std::span(&row, 1), reason)) << "a bigint column reads no int4";
+    EXPECT_EQ(copy.LastFailure(), "") << reason.toStdString();
+
+    EndBackend(backend.value(0).toInt());
+    EXPECT_FALSE(copy.Exec("SAVEPOINT tz_batch", reason));
+    EXPECT_EQ(copy.LastFailure(), "нет связи с базой данных") << reason.toStdString();
+}
+
 TEST_P(ReadingsTable, CancellingTheExportKeepsTheRowsWritten)
 {
     const SampleTree sample;
@@ -424,6 +474,43 @@ TEST_P(ReadingsTable, CancellingTheExportKeepsTheRowsWritten)
     EXPECT_THROW(Export(sample.tree, &progress), EAbort);
     EXPECT_EQ(Count(), 7);
     EXPECT_TRUE(RedLines().empty()) << "the abort is silent";
+}
+
+// The rows counted before a cancellation are committed before the export ends. When that
+// commit fails, the export ends with the failure, not as cancelled, and its rows are no longer
+// counted.
+TEST_P(ReadingsTable, ACommitFailingAfterACancellationEndsTheExportWithTheFailure)
+{
+    if (!IsPostgres())
+        GTEST_SKIP() << "a SQLite file has no connection to lose";
+    RefuseValuesFrom100();
+    // More rows than a batch (4,096), so that the first batch goes while the rows are handed
+    // over. Its refused first row makes it go again in halves down to single rows: the statement
+    // after the second row, the one cancelled at, is the commit.
+    THardConfig tree(1, 1, 1);
+    const TDateTime start = EncodeDate(2024, 5, 1);
+    std::vector<TTITPoint> points;
+    for (int i = 0; i < 5000; ++i)
+        points.push_back(MakePoint(start + i / 24.0, i == 0 ? 150 : i % 50));
+    tree.GetMB(0)->GetSilos(0)->GetTIT(0)->AssignPoints(std::move(points));
+    TestProgress progress(1);
+    TReadingsTable table(connection_, table_, &progress, LogSink());
+    progress.atRow = 1;
+    progress.onRow = [this, backend = ExportsBackend()] { EndBackend(backend); };
+    try {
+        tree.GetMB(0)->GetSilos(0)->SaveToTable(table);
+        table.Commit();
+        ADD_FAILURE() << "the export ended well";
+    } catch (const EAbort&) {
+        ADD_FAILURE() << "ended as a cancellation, as if the row counted had stayed";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("нет связи с базой данных: ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(progress.rows, 0);
+    EXPECT_EQ(table.RowsWritten(), 0);
+    EXPECT_EQ(table.RowsSettled(), 0);
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(RedLines().size(), 1u) << "the refused row's";
 }
 
 TEST_P(ReadingsTable, CancellingTheImportKeepsWhatWasReadAndWhatWasNotReached)
@@ -535,6 +622,24 @@ TEST(DatabaseFailure, RowFaultsAreToldApartFromFailuresOfTheWholeDatabase)
     };
     for (const auto& [state, lost, sentence] : postgres)
         EXPECT_EQ(PostgresFailure(state, lost), sentence) << state.toStdString() << " " << lost;
+}
+
+// A statement SQLite cannot prepare ends the work: a missing table is told as such (SQLite tells
+// it only in its reason), any other by its code, and one whose code names no cause of the whole
+// database still as a refusal.
+TEST(DatabaseFailure, AStatementSQLiteCannotPrepareIsToldByWhatFailed)
+{
+    const std::vector<std::tuple<int, QString, QString>> cases = {
+        {SQLITE_ERROR, "no such table: readings", "в базе данных нет такой таблицы"},
+        {SQLITE_ERROR, "table readings has no column named Val", "база данных не принимает запись"},
+        {SQLITE_NOTADB, "no such table: readings", "файл не является базой данных или повреждён"},
+        {SQLITE_NOTADB, "file is not a database", "файл не является базой данных или повреждён"},
+        {SQLITE_CONSTRAINT, "constraint failed", "база данных не принимает запись"},
+    };
+    for (const auto& [code, reason, sentence] : cases)
+        EXPECT_EQ(SqlitePrepareFailure(code, reason), sentence) << code << " " << reason.toStdString();
+    EXPECT_EQ(WholeFailure(""), "база данных не принимает запись");
+    EXPECT_EQ(WholeFailure("нет доступа к таблице"), "нет доступа к таблице");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ReadingsTable, ::testing::Values("SQLite", "PostgreSQL"),

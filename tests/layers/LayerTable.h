@@ -33,6 +33,6 @@ inline const std::vector<LayerUses> LayerTable = {
     {"tests/comm", {"comm", "tools/ft3sim", "tests/support"}},
     {"tests/core", {"core", "tools/ft3sim", "tests/support"}},
     {"tests/report", {"report/ui", "tests/support"}},
-    {"tests/app", {"app", "tests/comm", "tools/report_templates"}},
+    {"tests/app", {"app", "tests/comm", "tests/core", "tools/report_templates"}},
     {"tests/ft3lib", {"ft3lib", "tools/ft3sim", "tests/support"}},
 };
