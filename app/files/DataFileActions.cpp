@@ -53,6 +53,8 @@ void TDataFileActions::LoadDataFile()
     WaitForSave();
     window_.PathPanel->SetText(Settings.DataFile);
     partlyRead_.clear();
+    // Rescued readings dropped with the tree are in no data file: their files stay.
+    rescued_.clear();
     if (HardConfig && !Settings.DataFile.isEmpty()) {
         const TDataFileLoad load = ::LoadDataFile(*HardConfig, Settings.DataFile, Settings.AveragePeriod, Log.Sink());
         if (load.IsPartial())

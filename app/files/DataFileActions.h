@@ -52,7 +52,8 @@ public:
     TDataFileActions(TMonitor& monitor, TDataFileWindow window);
 
     // Reads Settings.DataFile when it exists (the status bar shows the path), rebuilds the poll
-    // history, and marks the readings saved.
+    // history, and marks the readings saved. Rescued readings taken back and not yet saved go with
+    // the tree, so their files are no longer to be removed.
     void LoadDataFile();
     // Writes the readings to path; the readings count as saved when path is the main data file
     // (or there is none). Raises Exception when the file cannot be written. interactive: the

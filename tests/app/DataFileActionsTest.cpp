@@ -832,6 +832,50 @@ TEST_F(DataFileActionsTest, TheNextStartOffersTheRescuedReadingsBack)
     }
 }
 
+// Rescued readings taken back and then let go with the tree ("Нет" to saving them before another
+// data file, or the data file again after the configuration, is read) are in no data file: the
+// next save to the data file leaves their file alone, and the next start offers it again.
+TEST_F(DataFileActionsTest, RescuedReadingsLetGoWithTheTreeKeepTheirFile)
+{
+    const TDateTime taken = EncodeDateTime(2024, 3, 1, 10, 0, 0, 0);
+    const QString other = folders.HomeFile("other.dxml");
+    const QString rescue = folders.HomeFile("Несохранённые показания 2026-01-02 03.04.05.dxml");
+    for (const bool configuration : {false, true}) {
+        SCOPED_TRACE(configuration ? "the configuration" : "another data file");
+        // Both hold the sensor, whose history a reading of either replaces.
+        for (const QString& dataFile : {other, folders.HomeFile("demo.dxml")})
+            WriteText(dataFile, "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                                "<point time=\"02.03.2024 10:00:00\" value=\"14\"/></tit></device></devices>");
+        WriteText(rescue, "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                          "<point time=\"01.03.2024 10:00:00\" value=\"12.5\"/></tit></device></devices>");
+        modal.ThenAnswer(QMessageBox::Yes);
+        TfmMain& main = StartFresh();
+        ASSERT_EQ(ValueAt(FirstSensor(), taken), 12.5);
+        modal.ThenAnswer(QMessageBox::No);
+        if (configuration)
+            modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); });
+        else
+            ThenFile(other);
+        main.Execute(configuration ? main.acHardCnfg : main.acOpenDAT);
+        ASSERT_EQ(ValueAt(FirstSensor(), taken), std::nullopt) << "the tree was replaced";
+
+        ASSERT_TRUE(main.Execute(main.acSaveDAT));
+        EXPECT_EQ(FileValueAt(main.Settings.DataFile, taken), std::nullopt);
+        EXPECT_TRUE(QFile::exists(rescue));
+
+        EndWindow();
+        modal.questions.clear();
+        modal.ThenAnswer(QMessageBox::No);
+        StartFresh();
+        ASSERT_EQ(modal.questions.size(), 1u);
+        EXPECT_TRUE(modal.questions[0].contains(QStringLiteral("\r\n%1\r\n").arg(rescue))) << modal.questions[0].toStdString();
+        EndWindow();
+        modal.questions.clear();
+        QFile::remove(rescue);
+        QFile::remove(folders.HomeFile("demo.dxml"));
+    }
+}
+
 // A rescue file never takes the name of another: a second one within the same second gets a
 // number; the files are listed oldest first, other data files left out.
 TEST(RescuedReadings, NamesAreNewAndListedOldestFirst)
