@@ -4,14 +4,12 @@
 #include "core/DataFile/DataFile.h"
 #include "core/Device/Device.h"
 #include "core/Device/HardConfig.h"
-#include "core/Device/PointHistory.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -78,17 +76,8 @@ QString MergeRescueFile(const THardConfig& config, const QString& path, int aver
         for (int s = 0; s < config.SilosPerMB(); ++s) {
             TSilos* own = config.GetMB(b)->GetSilos(s);
             const TSilos* found = rescued.GetMB(b)->GetSilos(s);
-            for (int t = 0; own && found && t < own->TITCount() && t < found->TITCount(); ++t) {
-                TTIT& tit = *own->GetTIT(t);
-                std::vector<TTITPoint> points = tit.Points();
-                const size_t before = points.size();
-                for (const TTITPoint& point : found->GetTIT(t)->Points())
-                    if (std::none_of(points.begin(), points.begin() + before,
-                                     [&](const TTITPoint& p) { return std::abs(p.Time - point.Time) < kSamePointSpan; }))
-                        points.push_back(point);
-                if (points.size() > before)
-                    tit.AssignPoints(std::move(points), averagePeriod);
-            }
+            for (int t = 0; own && found && t < own->TITCount() && t < found->TITCount(); ++t)
+                own->GetTIT(t)->MergePoints(found->GetTIT(t)->Points(), averagePeriod);
         }
     return error;
 }

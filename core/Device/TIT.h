@@ -95,6 +95,9 @@ public:
     // Replaces the history by these points (any order), as read from a file or a table, and
     // rebuilds the averaged points. The pass's values stay.
     void AssignPoints(std::vector<TTITPoint> points, int averagePeriod = 0);
+    // Adds the points at times the history has no point for (TPointHistory::Merge): the
+    // sensor's own points all stay.
+    void MergePoints(std::vector<TTITPoint> points, int averagePeriod);
 
     // The data file: writes a "tit" element with a "point" per history point (nothing when the
     // history is empty); reads one, the reader standing on its start, replacing the history by its

@@ -795,8 +795,10 @@ TEST_F(DataFileActionsTest, TheNextStartOffersTheRescuedReadingsBack)
                                                  "<point time=\"02.03.2024 10:00:00\" value=\"14\"/></tit></device></devices>");
         const QString whole = folders.HomeFile("Несохранённые показания 2026-01-02 03.04.05.dxml");
         const QString partial = folders.HomeFile("Несохранённые показания 2026-01-02 03.04.06.dxml");
+        // Its second point is the poll of the data file's (50 ms apart): the sensor's own value stays.
         WriteText(whole, "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
-                         "<point time=\"01.03.2024 10:00:00\" value=\"12.5\"/></tit></device></devices>");
+                         "<point time=\"01.03.2024 10:00:00\" value=\"12.5\"/>"
+                         "<point time=\"2024-03-02T10:00:00.050\" value=\"99\"/></tit></device></devices>");
         WriteText(partial, kPartlyReadable);
         modal.ThenAnswer(answer);
         if (answer == QMessageBox::Yes)
@@ -819,6 +821,7 @@ TEST_F(DataFileActionsTest, TheNextStartOffersTheRescuedReadingsBack)
         EXPECT_EQ(main.Modified, yes);
         EXPECT_EQ(ValueAt(FirstSensor(), taken), yes ? std::optional<double>(12.5) : std::nullopt);
         EXPECT_EQ(ValueAt(FirstSensor(), since), 14.0);
+        EXPECT_EQ(FirstSensor().PointCount(), yes ? 2 : 1);
         if (yes) {
             ASSERT_TRUE(main.Execute(main.acSaveDAT));
             EXPECT_EQ(FileValueAt(main.Settings.DataFile, taken), 12.5);
