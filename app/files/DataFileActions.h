@@ -95,7 +95,10 @@ public:
 
 private:
     bool MayOverwrite(const QString& path, bool interactive);
-    bool Write(const QString& path, QString& why);
+    // Writes the readings to path once a save under way has ended and MayOverwrite allows, and
+    // takes in what follows (Saved). A failure to write goes to fail with its reason (false
+    // returned, as when the file was left alone), or is raised when there is no fail.
+    bool Save(const QString& path, bool interactive, const std::function<void(const QString&)>& fail);
     void Saved(const QString& path, bool markSaved);
     void TakeSave();
     void ForgetRescued();
