@@ -664,12 +664,13 @@ TEST_F(DataFileActionsTest, UnsavedReadingsAreAskedForBeforeTheyAreReplaced)
 }
 
 // A closing whose save fails says why and stays open, unless the operator has the readings
-// written to a file of their own; with "autosave" nothing is asked before the save.
+// written to a file of their own, which he is then told the path of; with "autosave" nothing is
+// asked before the save.
 TEST_F(DataFileActionsTest, AClosingThatCannotSaveStaysOpenOrRescuesTheReadings)
 {
     const QString unwritable = Unwritable();
     const QString closeQuestion = QStringLiteral("Программа не закрыта: результаты измерений не сохранены в архивном файле.\r\n\r\n"
-                                                 "Записать их в отдельный файл в папке программы и закрыть программу?");
+                                                 "Записать их в отдельный файл и закрыть программу?");
     struct Case {
         bool autoSave;
         bool writable;
@@ -697,14 +698,17 @@ TEST_F(DataFileActionsTest, AClosingThatCannotSaveStaysOpenOrRescuesTheReadings)
         modal.questions.clear();
         if (!c.autoSave)
             modal.ThenAnswer(QMessageBox::Yes);
+        modal.icons.clear();
         if (!c.writable) {
             modal.ThenAnswer(QMessageBox::Ok);
             modal.ThenAnswer(c.rescue);
         }
+        if (c.rescue == QMessageBox::Yes)
+            modal.ThenAnswer(QMessageBox::Ok);
         window->close();
 
         const size_t asked = c.autoSave ? 0 : 1;
-        ASSERT_EQ(modal.questions.size(), asked + (c.writable ? 0 : 2));
+        ASSERT_EQ(modal.questions.size(), asked + (c.writable ? 0 : 2) + (c.rescue == QMessageBox::Yes ? 1 : 0));
         if (!c.autoSave) {
             EXPECT_EQ(modal.questions[0], kSaveQuestion);
         }
@@ -720,6 +724,11 @@ TEST_F(DataFileActionsTest, AClosingThatCannotSaveStaysOpenOrRescuesTheReadings)
             EXPECT_EQ(FileValueAt(rescued[0], kPollTime), 12.0);
             EXPECT_TRUE(ErrorLines(*window).contains(
                 QStringLiteral("Результаты измерений записаны в отдельный файл \"%1\"").arg(rescued[0])));
+            EXPECT_EQ(modal.icons.back(), QMessageBox::Information);
+            EXPECT_EQ(modal.questions.back(),
+                      QStringLiteral("Результаты измерений записаны в файл \"%1\".\r\n"
+                                     "При следующем запуске программа предложит загрузить их.")
+                          .arg(rescued[0]));
         } else {
             EXPECT_TRUE(rescued.isEmpty());
         }
