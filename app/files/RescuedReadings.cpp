@@ -1,12 +1,12 @@
 #include "app/files/RescuedReadings.h"
 
+#include "app/files/FreeFileName.h"
 #include "base/Exception.h"
 #include "core/DataFile/DataFile.h"
 #include "core/Device/Device.h"
 #include "core/Device/HardConfig.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -22,12 +22,7 @@ const QString kRescueSuffix = QStringLiteral(".dxml");
 
 QString RescueFileName(const QString& folder, const QDateTime& at)
 {
-    const QString stamp = at.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
-    const QDir dir(folder);
-    QString path = dir.filePath(kRescuePrefix + stamp + kRescueSuffix);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir.filePath(kRescuePrefix + stamp + QStringLiteral(" (%1)").arg(n) + kRescueSuffix);
-    return path;
+    return FreeFileName(folder, kRescuePrefix + at.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")), kRescueSuffix);
 }
 
 QString WriteRescueFile(const THardConfig& config, const QStringList& folders, const QDateTime& at)
