@@ -12,7 +12,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -271,16 +270,15 @@ void TScan::ReadPoint(const XML_Char** attributes)
     const auto valueText = Attribute(attributes, "value");
     if (!timeText || !valueText)
         return GiveUp();
-    TTITPoint point;
-    if (const auto time = ParsePointTime(*timeText)) {
-        point.SetTime(*time);
-    } else {
+    auto time = ParsePointTime(*timeText);
+    if (!time) {
         const auto unixText = Attribute(attributes, "unixtime");
-        const auto unixTime = unixText ? ParseInteger(*unixText) : std::nullopt;
-        if (!unixTime || !IsDateTimeInRange(UnixToDateTime(*unixTime)))
-            return GiveUp();
-        point.SetTime(UnixToDateTime(*unixTime));
+        time = unixText ? ParseUnixPointTime(*unixText) : std::nullopt;
     }
+    if (!time)
+        return GiveUp();
+    TTITPoint point;
+    point.SetTime(*time);
     const auto value = ParsePointValue(*valueText);
     if (!value)
         return GiveUp();
@@ -291,14 +289,10 @@ void TScan::ReadPoint(const XML_Char** attributes)
 std::optional<int> TScan::Index(const XML_Char** attributes, const char* name)
 {
     const auto text = Attribute(attributes, name);
-    const auto value = text ? ParseInteger(*text) : std::nullopt;
-    if (!value) {
+    const auto index = text ? ParseIndex(*text) : std::nullopt;
+    if (!index)
         GiveUp();
-        return std::nullopt;
-    }
-    if (*value < 0 || *value > std::numeric_limits<int>::max())
-        return -1;
-    return static_cast<int>(*value);
+    return index;
 }
 
 } // namespace
