@@ -24,9 +24,9 @@ enum Level { kRoot = 1, kDevice, kTit, kPoint };
 
 constexpr int kChunk = 1 << 20;
 
-// The length of the valid UTF-8 at the start of the text, a sequence cut by its end included;
-// nothing when a sequence is not valid.
-std::optional<size_t> ValidUtf8(const unsigned char* text, size_t size, size_t& incomplete)
+// Whether the text is valid UTF-8 but for a sequence cut by its end, whose octets there are
+// counted in incomplete.
+bool ValidUtf8(const unsigned char* text, size_t size, size_t& incomplete)
 {
     size_t i = 0;
     incomplete = 0;
@@ -52,25 +52,25 @@ std::optional<size_t> ValidUtf8(const unsigned char* text, size_t size, size_t& 
             high = c == 0xED ? 0x9F : 0xBF;   // no surrogates
             // Nor U+FFFE and U+FFFF, which XML does not hold either.
             if (c == 0xEF && i + 2 < size && text[i + 1] == 0xBF && text[i + 2] >= 0xBE)
-                return std::nullopt;
+                return false;
         } else if (c >= 0xF0 && c <= 0xF4) {
             length = 4;
             low = c == 0xF0 ? 0x90 : 0x80;
             high = c == 0xF4 ? 0x8F : 0xBF;
         } else
-            return std::nullopt;
+            return false;
         for (size_t k = 1; k < length; ++k) {
             if (i + k == size) {
                 incomplete = k;
-                return i;
+                return true;
             }
             const unsigned char next = text[i + k];
             if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
-                return std::nullopt;
+                return false;
         }
         i += length;
     }
-    return i;
+    return true;
 }
 
 struct ParserDeleter {

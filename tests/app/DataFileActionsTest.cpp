@@ -274,11 +274,7 @@ TEST_F(DataFileActionsTest, TheExportAfterASaveAppendsOnlyNewReadings)
 // anew and the detail shows what memory holds: the newest poll, or nothing once cleared.
 TEST_F(DataFileActionsTest, AfterAnImportOrClearingEveryFrameAndTheDetailShowTheReadings)
 {
-    const QString connection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
-    {
-        TDBConnection db(connection);
-        CreateReadingsTable(db, "Readings");
-    }
+    const QString connection = NewReadingsTable();
     TfmMain& main = StartDemo();
     window->Settings.DBConnection = connection;
     window->Settings.DBTable = "Readings";
