@@ -53,6 +53,8 @@ void TDataFileActions::LoadDataFile()
     WaitForSave();
     window_.PathPanel->SetText(Settings.DataFile);
     partlyRead_.clear();
+    // Rescued readings dropped with the tree are in no data file: their files stay.
+    rescued_.clear();
     if (HardConfig && !Settings.DataFile.isEmpty()) {
         const TDataFileLoad load = ::LoadDataFile(*HardConfig, Settings.DataFile, Settings.AveragePeriod, Log.Sink());
         if (load.IsPartial())
@@ -81,28 +83,27 @@ bool TDataFileActions::MayOverwrite(const QString& path, bool interactive)
         == QMessageBox::Yes;
 }
 
-bool TDataFileActions::Write(const QString& path, QString& why)
-{
-    WaitForSave();
-    try {
-        ::SaveDataFile(*HardConfig, path);
-        return true;
-    } catch (const std::exception& e) {
-        why = QString::fromUtf8(e.what());
-        return false;
-    }
-}
-
-bool TDataFileActions::SaveDataFile(const QString& path, bool interactive)
+// The one synchronous save; only the telling of a failure is the caller's.
+bool TDataFileActions::Save(const QString& path, bool interactive, const std::function<void(const QString&)>& fail)
 {
     WaitForSave();
     if (!HardConfig || !MayOverwrite(path, interactive))
         return false;
-    QString why;
-    if (!Write(path, why))
-        throw Exception(why.toStdString());
+    try {
+        ::SaveDataFile(*HardConfig, path);
+    } catch (const std::exception& e) {
+        if (!fail)
+            throw;
+        fail(QString::fromUtf8(e.what()));
+        return false;
+    }
     Saved(path, true);
     return true;
+}
+
+bool TDataFileActions::SaveDataFile(const QString& path, bool interactive)
+{
+    return Save(path, interactive, {});
 }
 
 void TDataFileActions::SaveAfterPass()
@@ -188,15 +189,9 @@ void TDataFileActions::Saved(const QString& path, bool markSaved)
 
 bool TDataFileActions::SaveForOperator(const QString& path)
 {
-    if (!HardConfig || !MayOverwrite(path, true))
-        return false;
-    QString why;
-    if (!Write(path, why)) {
+    return Save(path, true, [this](const QString& why) {
         AskUser(window_.Parent, QMessageBox::Warning, QStringLiteral("Показания не сохранены: %1").arg(why));
-        return false;
-    }
-    Saved(path, true);
-    return true;
+    });
 }
 
 void TDataFileActions::SaveAtEnding()
@@ -209,10 +204,8 @@ void TDataFileActions::SaveAtEnding()
         why = QStringLiteral("файл данных не задан");
     else if (SamePath(Settings.DataFile, partlyRead_))
         why = QStringLiteral("файл данных \"%1\" был прочитан не полностью").arg(Settings.DataFile);
-    else if (Write(Settings.DataFile, why)) {
-        Saved(Settings.DataFile, true);
+    else if (Save(Settings.DataFile, false, [&why](const QString& reason) { why = reason; }))
         return;
-    }
     window_.TellUnsaved(QStringLiteral("Результаты измерений не сохранены: %1").arg(why));
     try {
         WriteRescueFile();

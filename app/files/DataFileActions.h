@@ -52,7 +52,8 @@ public:
     TDataFileActions(TMonitor& monitor, TDataFileWindow window);
 
     // Reads Settings.DataFile when it exists (the status bar shows the path), rebuilds the poll
-    // history, and marks the readings saved.
+    // history, and marks the readings saved. Rescued readings taken back and not yet saved go with
+    // the tree, so their files are no longer to be removed.
     void LoadDataFile();
     // Writes the readings to path; the readings count as saved when path is the main data file
     // (or there is none). Raises Exception when the file cannot be written. interactive: the
@@ -94,7 +95,10 @@ public:
 
 private:
     bool MayOverwrite(const QString& path, bool interactive);
-    bool Write(const QString& path, QString& why);
+    // Writes the readings to path once a save under way has ended and MayOverwrite allows, and
+    // takes in what follows (Saved). A failure to write goes to fail with its reason (false
+    // returned, as when the file was left alone), or is raised when there is no fail.
+    bool Save(const QString& path, bool interactive, const std::function<void(const QString&)>& fail);
     void Saved(const QString& path, bool markSaved);
     void TakeSave();
     void ForgetRescued();

@@ -1,17 +1,15 @@
 #include "app/files/RescuedReadings.h"
 
+#include "app/files/FreeFileName.h"
 #include "base/Exception.h"
 #include "core/DataFile/DataFile.h"
 #include "core/Device/Device.h"
 #include "core/Device/HardConfig.h"
-#include "core/Device/PointHistory.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -24,12 +22,7 @@ const QString kRescueSuffix = QStringLiteral(".dxml");
 
 QString RescueFileName(const QString& folder, const QDateTime& at)
 {
-    const QString stamp = at.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
-    const QDir dir(folder);
-    QString path = dir.filePath(kRescuePrefix + stamp + kRescueSuffix);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir.filePath(kRescuePrefix + stamp + QStringLiteral(" (%1)").arg(n) + kRescueSuffix);
-    return path;
+    return FreeFileName(folder, kRescuePrefix + at.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")), kRescueSuffix);
 }
 
 QString WriteRescueFile(const THardConfig& config, const QStringList& folders, const QDateTime& at)
@@ -78,17 +71,8 @@ QString MergeRescueFile(const THardConfig& config, const QString& path, int aver
         for (int s = 0; s < config.SilosPerMB(); ++s) {
             TSilos* own = config.GetMB(b)->GetSilos(s);
             const TSilos* found = rescued.GetMB(b)->GetSilos(s);
-            for (int t = 0; own && found && t < own->TITCount() && t < found->TITCount(); ++t) {
-                TTIT& tit = *own->GetTIT(t);
-                std::vector<TTITPoint> points = tit.Points();
-                const size_t before = points.size();
-                for (const TTITPoint& point : found->GetTIT(t)->Points())
-                    if (std::none_of(points.begin(), points.begin() + before,
-                                     [&](const TTITPoint& p) { return std::abs(p.Time - point.Time) < kSamePointSpan; }))
-                        points.push_back(point);
-                if (points.size() > before)
-                    tit.AssignPoints(std::move(points), averagePeriod);
-            }
+            for (int t = 0; own && found && t < own->TITCount() && t < found->TITCount(); ++t)
+                own->GetTIT(t)->MergePoints(found->GetTIT(t)->Points(), averagePeriod);
         }
     return error;
 }

@@ -38,19 +38,25 @@ bool TfmMain::FormCloseQuery()
         return true;
     if (AskUser(this, QMessageBox::Warning,
                 QStringLiteral("Программа не закрыта: результаты измерений не сохранены в архивном файле.\r\n\r\n"
-                               "Записать их в отдельный файл в папке программы и закрыть программу?"),
+                               "Записать их в отдельный файл и закрыть программу?"),
                 QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return false;
+    QString rescue;
     try {
-        DataFileActions->WriteRescueFile();
-        return true;
+        rescue = DataFileActions->WriteRescueFile();
     } catch (const std::exception& e) {
         AskUser(this, QMessageBox::Warning,
                 QStringLiteral("Программа не закрыта: результаты измерений не записаны и в отдельный файл: %1")
                     .arg(QString::fromUtf8(e.what())));
         return false;
     }
+    // The folder is the program's or, when that takes nothing, the home folder: he is told which.
+    AskUser(this, QMessageBox::Information,
+            QStringLiteral("Результаты измерений записаны в файл \"%1\".\r\n"
+                           "При следующем запуске программа предложит загрузить их.")
+                .arg(rescue));
+    return true;
 }
 
 void TfmMain::CloseWithoutQuestions()

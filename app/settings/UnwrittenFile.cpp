@@ -1,31 +1,64 @@
 #include "app/settings/UnwrittenFile.h"
 
+#include "app/files/FreeFileName.h"
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
-QString UnwrittenFileName(const QString& file)
+#include <map>
+
+namespace {
+
+// "<name>.unsaved" and ".<ext>" (nothing without one) for "<folder>/<name>.<ext>".
+struct TUnwrittenName {
+    QString stem;
+    QString extension;
+};
+
+TUnwrittenName UnwrittenName(const QString& file)
 {
     const QFileInfo info(file);
     const QString suffix = info.suffix();
     const QString base = suffix.isEmpty() ? info.fileName() : info.completeBaseName();
-    const QString name = base + QStringLiteral(".unsaved") + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-    return QDir(info.path()).filePath(name);
+    return {base + QStringLiteral(".unsaved"), suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix};
+}
+
+// The name this run has kept a text under, by the name without a number it stands for: a text
+// kept again replaces the run's own, which it is newer than, and never an earlier run's.
+// The main thread's alone.
+std::map<QString, QString>& KeptThisRun()
+{
+    static std::map<QString, QString> kept;
+    return kept;
+}
+
+} // namespace
+
+QString UnwrittenFileName(const QString& file)
+{
+    const TUnwrittenName name = UnwrittenName(file);
+    return QDir(QFileInfo(file).path()).filePath(name.stem + name.extension);
 }
 
 QString KeepUnwrittenText(const QString& file, const QByteArray& text)
 {
-    const QString beside = UnwrittenFileName(file);
-    const QString inProgramFolder =
-        QString::fromStdString(ProgramFile(QFile::encodeName(QFileInfo(beside).fileName()).toStdString()));
-    for (const QString& place : {beside, inProgramFolder}) {
-        if (place != beside && QFileInfo(place).absoluteFilePath() == QFileInfo(beside).absoluteFilePath())
-            break;
-        if (WriteFileAtomically(QFile::encodeName(place).toStdString(), std::string_view(text.constData(), size_t(text.size()))))
+    const TUnwrittenName name = UnwrittenName(file);
+    const QString beside = QFileInfo(file).path();
+    const QString programFolder = QString::fromStdString(ProgramFolder());
+    QStringList folders{beside};
+    if (QFileInfo(programFolder).absoluteFilePath() != QFileInfo(beside).absoluteFilePath())
+        folders << programFolder;
+    for (const QString& folder : folders) {
+        QString& kept = KeptThisRun()[QDir(folder).filePath(name.stem + name.extension)];
+        const QString place = kept.isEmpty() ? FreeFileName(folder, name.stem, name.extension) : kept;
+        if (WriteFileAtomically(QFile::encodeName(place).toStdString(), std::string_view(text.constData(), size_t(text.size())))) {
+            kept = place;
             return place;
+        }
     }
     return {};
 }

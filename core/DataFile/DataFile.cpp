@@ -47,25 +47,23 @@ void SaveDataFile(const THardConfig& config, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         Fail(QStringLiteral("не удаётся создать файл \"%1\": %2").arg(path, file.errorString()));
-    std::vector<const TSilos*> withPoints;
-    for (int b = 0; b < config.MBCount(); ++b) {
-        const TMB* mb = config.GetMB(b);
-        for (int s = 0; s < config.SilosPerMB(); ++s) {
-            if (const TSilos* silos = mb->GetSilos(s); silos && silos->HasPoints())
-                withPoints.push_back(silos);
-        }
-    }
     // The declaration names no encoding: the document is UTF-8, the default of XML.
     TDataFileWriter out(file, path);
     out.Append("<?xml version=\"1.0\"?>\n");
-    if (withPoints.empty()) {
-        out.Append("<devices/>\n");
-    } else {
-        out.Append("<devices>");
-        for (const TSilos* silos : withPoints)
-            silos->SavePoints(out);
-        out.Append("</devices>\n");
+    // The root's start tag goes before the first suspension with points; without one it is empty.
+    bool started = false;
+    const auto start = [&] {
+        if (!started)
+            out.Append("<devices>");
+        started = true;
+    };
+    for (int b = 0; b < config.MBCount(); ++b) {
+        const TMB* mb = config.GetMB(b);
+        for (int s = 0; s < config.SilosPerMB(); ++s)
+            if (const TSilos* silos = mb->GetSilos(s))
+                silos->SavePoints(out, start);
     }
+    out.Append(started ? "</devices>\n" : "<devices/>\n");
     out.Flush();
     if (!file.commit())
         Fail(QStringLiteral("не удаётся записать файл \"%1\": %2").arg(path, file.errorString()));

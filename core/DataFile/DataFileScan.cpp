@@ -12,7 +12,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -25,9 +24,9 @@ enum Level { kRoot = 1, kDevice, kTit, kPoint };
 
 constexpr int kChunk = 1 << 20;
 
-// The length of the valid UTF-8 at the start of the text, a sequence cut by its end included;
-// nothing when a sequence is not valid.
-std::optional<size_t> ValidUtf8(const unsigned char* text, size_t size, size_t& incomplete)
+// Whether the text is valid UTF-8 but for a sequence cut by its end, whose octets there are
+// counted in incomplete.
+bool ValidUtf8(const unsigned char* text, size_t size, size_t& incomplete)
 {
     size_t i = 0;
     incomplete = 0;
@@ -53,25 +52,25 @@ std::optional<size_t> ValidUtf8(const unsigned char* text, size_t size, size_t& 
             high = c == 0xED ? 0x9F : 0xBF;   // no surrogates
             // Nor U+FFFE and U+FFFF, which XML does not hold either.
             if (c == 0xEF && i + 2 < size && text[i + 1] == 0xBF && text[i + 2] >= 0xBE)
-                return std::nullopt;
+                return false;
         } else if (c >= 0xF0 && c <= 0xF4) {
             length = 4;
             low = c == 0xF0 ? 0x90 : 0x80;
             high = c == 0xF4 ? 0x8F : 0xBF;
         } else
-            return std::nullopt;
+            return false;
         for (size_t k = 1; k < length; ++k) {
             if (i + k == size) {
                 incomplete = k;
-                return i;
+                return true;
             }
             const unsigned char next = text[i + k];
             if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
-                return std::nullopt;
+                return false;
         }
         i += length;
     }
-    return i;
+    return true;
 }
 
 struct ParserDeleter {
@@ -271,16 +270,15 @@ void TScan::ReadPoint(const XML_Char** attributes)
     const auto valueText = Attribute(attributes, "value");
     if (!timeText || !valueText)
         return GiveUp();
-    TTITPoint point;
-    if (const auto time = ParsePointTime(*timeText)) {
-        point.SetTime(*time);
-    } else {
+    auto time = ParsePointTime(*timeText);
+    if (!time) {
         const auto unixText = Attribute(attributes, "unixtime");
-        const auto unixTime = unixText ? ParseInteger(*unixText) : std::nullopt;
-        if (!unixTime || !IsDateTimeInRange(UnixToDateTime(*unixTime)))
-            return GiveUp();
-        point.SetTime(UnixToDateTime(*unixTime));
+        time = unixText ? ParseUnixPointTime(*unixText) : std::nullopt;
     }
+    if (!time)
+        return GiveUp();
+    TTITPoint point;
+    point.SetTime(*time);
     const auto value = ParsePointValue(*valueText);
     if (!value)
         return GiveUp();
@@ -291,14 +289,10 @@ void TScan::ReadPoint(const XML_Char** attributes)
 std::optional<int> TScan::Index(const XML_Char** attributes, const char* name)
 {
     const auto text = Attribute(attributes, name);
-    const auto value = text ? ParseInteger(*text) : std::nullopt;
-    if (!value) {
+    const auto index = text ? ParseIndex(*text) : std::nullopt;
+    if (!index)
         GiveUp();
-        return std::nullopt;
-    }
-    if (*value < 0 || *value > std::numeric_limits<int>::max())
-        return -1;
-    return static_cast<int>(*value);
+    return index;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -194,6 +195,26 @@ std::optional<int64_t> Integer(Text text)
     return value;
 }
 
+template <typename Text>
+std::optional<int> Index(Text text)
+{
+    const auto value = Integer(text);
+    if (!value)
+        return std::nullopt;
+    if (*value < 0 || *value > std::numeric_limits<int>::max())
+        return -1;
+    return static_cast<int>(*value);
+}
+
+template <typename Text>
+std::optional<TDateTime> UnixPointTime(Text text)
+{
+    const auto seconds = Integer(text);
+    if (!seconds || !IsDateTimeInRange(UnixToDateTime(*seconds)))
+        return std::nullopt;
+    return UnixToDateTime(*seconds);
+}
+
 } // namespace
 
 std::optional<TDateTime> ParsePointTime(QStringView text)
@@ -224,4 +245,24 @@ std::optional<int64_t> ParseInteger(QStringView text)
 std::optional<int64_t> ParseInteger(std::string_view text)
 {
     return Integer(text);
+}
+
+std::optional<int> ParseIndex(QStringView text)
+{
+    return Index(text);
+}
+
+std::optional<int> ParseIndex(std::string_view text)
+{
+    return Index(text);
+}
+
+std::optional<TDateTime> ParseUnixPointTime(QStringView text)
+{
+    return UnixPointTime(text);
+}
+
+std::optional<TDateTime> ParseUnixPointTime(std::string_view text)
+{
+    return UnixPointTime(text);
 }

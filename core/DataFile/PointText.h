@@ -26,9 +26,17 @@ std::optional<TDateTime> ParsePointTime(QStringView text);
 std::optional<double> ParsePointValue(QStringView text);
 // A decimal integer; blanks around it are allowed.
 std::optional<int64_t> ParseInteger(QStringView text);
+// An index ("Addr", "No"): an integer, one beyond the range of indices giving -1, which names
+// no block, suspension or sensor; nothing for a text that is no integer.
+std::optional<int> ParseIndex(QStringView text);
+// A "unixtime": seconds since 1970 as an integer; nothing beyond the years the program encodes,
+// whose times would overflow the sensor's averaging.
+std::optional<TDateTime> ParseUnixPointTime(QStringView text);
 
 // The same for UTF-8 texts. A character beyond ASCII gives nothing here, even a blank that the
 // forms above would trim: such texts are left to them.
 std::optional<TDateTime> ParsePointTime(std::string_view text);
 std::optional<double> ParsePointValue(std::string_view text);
 std::optional<int64_t> ParseInteger(std::string_view text);
+std::optional<int> ParseIndex(std::string_view text);
+std::optional<TDateTime> ParseUnixPointTime(std::string_view text);

@@ -8,7 +8,6 @@
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
 
-#include <limits>
 
 namespace {
 
@@ -29,12 +28,10 @@ QStringView Required(const QXmlStreamAttributes& attributes, QLatin1StringView n
 int ReadIndexAttribute(const QXmlStreamAttributes& attributes, QLatin1StringView name)
 {
     const QStringView text = Required(attributes, name);
-    const auto value = ParseInteger(text);
-    if (!value)
+    const auto index = ParseIndex(text);
+    if (!index)
         Fail(QStringLiteral("\"%1\" не является целым числом (атрибут \"%2\")").arg(text, name));
-    if (*value < 0 || *value > std::numeric_limits<int>::max())
-        return -1;
-    return static_cast<int>(*value);
+    return *index;
 }
 
 TTITPoint ReadPoint(const QXmlStreamAttributes& attributes)
@@ -44,10 +41,8 @@ TTITPoint ReadPoint(const QXmlStreamAttributes& attributes)
     TTITPoint point;
     if (const auto time = ParsePointTime(timeText)) {
         point.SetTime(*time);
-    } else if (const auto unixTime = ParseInteger(attributes.value(QLatin1StringView("unixtime")));
-               unixTime && IsDateTimeInRange(UnixToDateTime(*unixTime))) {
-        // A time beyond the years the program encodes would overflow the sensor's averaging.
-        point.SetTime(UnixToDateTime(*unixTime));
+    } else if (const auto unixTime = ParseUnixPointTime(attributes.value(QLatin1StringView("unixtime")))) {
+        point.SetTime(*unixTime);
     } else {
         Fail(QStringLiteral("\"%1\" не является датой и временем").arg(timeText));
     }

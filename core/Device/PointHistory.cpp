@@ -21,6 +21,19 @@ bool EarlierThan(const TTITPoint& point, TDateTime time)
     return point.Time < time;
 }
 
+bool Earlier(const TTITPoint& a, const TTITPoint& b)
+{
+    return a.Time < b.Time;
+}
+
+// Stable: points of equal time keep their order.
+void PutInTimeOrder(std::vector<TTITPoint>& points)
+{
+    // Points read back from a file are in order already: checking costs far less than sorting.
+    if (!std::is_sorted(points.begin(), points.end(), Earlier))
+        std::stable_sort(points.begin(), points.end(), Earlier);
+}
+
 } // namespace
 
 size_t TPointHistory::FirstAtOrAfter(TDateTime time) const
@@ -78,11 +91,23 @@ void TPointHistory::Store(TDateTime time, double value, int averagePeriod)
 
 void TPointHistory::Assign(std::vector<TTITPoint> points, int averagePeriod)
 {
-    // A history read back from a file is in order already: checking costs far less than sorting.
-    const auto earlier = [](const TTITPoint& a, const TTITPoint& b) { return a.Time < b.Time; };
-    if (!std::is_sorted(points.begin(), points.end(), earlier))
-        std::stable_sort(points.begin(), points.end(), earlier);
+    PutInTimeOrder(points);
     points_ = std::move(points);
+    RebuildAverages(averagePeriod);
+}
+
+// Each point is looked for by binary search among the history's own, so that merging a file
+// into years of history costs little more than reading it.
+void TPointHistory::Merge(std::vector<TTITPoint> points, int averagePeriod)
+{
+    const auto same = [this](const TTITPoint& point) { return FindSame(point.Time) != npos; };
+    points.erase(std::remove_if(points.begin(), points.end(), same), points.end());
+    if (points.empty())
+        return;
+    PutInTimeOrder(points);
+    const auto own = static_cast<std::ptrdiff_t>(points_.size());
+    points_.insert(points_.end(), points.begin(), points.end());
+    std::inplace_merge(points_.begin(), points_.begin() + own, points_.end(), Earlier);
     RebuildAverages(averagePeriod);
 }
 

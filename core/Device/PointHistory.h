@@ -28,6 +28,11 @@ public:
     // and rebuilds the averages.
     void Assign(std::vector<TTITPoint> points, int averagePeriod);
 
+    // Adds the points (any order) at times the history has no point for, by the rule of Store;
+    // every point it has stays as it is. Points of equal time go after the history's own. The
+    // averages are rebuilt when a point was added.
+    void Merge(std::vector<TTITPoint> points, int averagePeriod);
+
     // Removes one point (nothing for an index out of range) and rebuilds the averages.
     void Delete(size_t index, int averagePeriod);
 

@@ -4,7 +4,6 @@
 #include "core/DB/RowProgress.h"
 #include "core/Device/Silos.h"
 #include "core/Device/TIT.h"
-#include "comm/ExchangeLog.h"
 
 void TTIT::SaveToTable(TReadingsTable& table) const
 {

@@ -6,19 +6,22 @@
 
 #include <QXmlStreamReader>
 
-// The points are written where they are kept: a copy would double a year's history.
-void TTIT::SavePoints(TDataFileWriter& out) const
+// The points are written where they are kept: a copy would double a year's history. Whether
+// there are any is seen under the same lock, so that no element is opened for none.
+bool TTIT::SavePoints(TDataFileWriter& out, const std::function<void()>& opening) const
 {
     std::lock_guard guard(lock_);
     const std::vector<TTITPoint>& points = history_.Points();
     if (points.empty())
-        return;
+        return false;
+    opening();
     out.Append("<tit No=\"");
     out.AppendInteger(no_);
     out.Append("\">");
     for (const TTITPoint& point : points)
         out.Point(point);
     out.Append("</tit>");
+    return true;
 }
 
 void TTIT::LoadPoints(QXmlStreamReader& xml, int averagePeriod)
@@ -46,14 +49,23 @@ bool TSilos::HasPoints() const
     return false;
 }
 
-void TSilos::SavePoints(TDataFileWriter& out) const
+// The start tag goes before the first sensor with points; the name is taken before any sensor's
+// lock.
+void TSilos::SavePoints(TDataFileWriter& out, const std::function<void()>& opening) const
 {
-    if (!HasPoints())
-        return;
-    out.DeviceStart(GetMBAddr(), no_, GetName());
+    const QString name = GetName();
+    bool started = false;
+    const auto start = [&] {
+        if (started)
+            return;
+        opening();
+        out.DeviceStart(GetMBAddr(), no_, name);
+        started = true;
+    };
     for (const auto& tit : tits_)
-        tit->SavePoints(out);
-    out.Append("</device>");
+        tit->SavePoints(out, start);
+    if (started)
+        out.Append("</device>");
 }
 
 void TSilos::LoadPoints(QXmlStreamReader& xml, int averagePeriod)

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -41,11 +42,12 @@ public:
     // The live poll skips a suspension whose display name is exactly "0".
     bool IsNeverPolled() const { return GetName() == QStringLiteral("0"); }
 
-    // The data file: a "device" element holding a "tit" per sensor with points (nothing when no
-    // sensor has any); reading one, the reader standing on its start, hands each "tit" to the
-    // sensor of its "No" and skips those naming none.
     bool HasPoints() const;
-    void SavePoints(TDataFileWriter& out) const;
+    // The data file: a "device" element holding a "tit" per sensor with points, opening called
+    // before its start tag (nothing, opening not called, when no sensor has any); reading one,
+    // the reader standing on its start, hands each "tit" to the sensor of its "No" and skips
+    // those naming none.
+    void SavePoints(TDataFileWriter& out, const std::function<void()>& opening) const;
     void LoadPoints(QXmlStreamReader& xml, int averagePeriod = 0);
     // The readings table, sensor by sensor in index order.
     void SaveToTable(TReadingsTable& table) const;

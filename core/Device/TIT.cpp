@@ -313,6 +313,12 @@ void TTIT::AssignPoints(std::vector<TTITPoint> points, int averagePeriod)
     history_.Assign(std::move(points), averagePeriod);
 }
 
+void TTIT::MergePoints(std::vector<TTITPoint> points, int averagePeriod)
+{
+    std::lock_guard guard(lock_);
+    history_.Merge(std::move(points), averagePeriod);
+}
+
 double TTIT::CalcSpeed(TDateTime time) const
 {
     std::optional<TSpeedSeries> series;

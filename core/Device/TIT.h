@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -95,11 +96,15 @@ public:
     // Replaces the history by these points (any order), as read from a file or a table, and
     // rebuilds the averaged points. The pass's values stay.
     void AssignPoints(std::vector<TTITPoint> points, int averagePeriod = 0);
+    // Adds the points at times the history has no point for (TPointHistory::Merge): the
+    // sensor's own points all stay.
+    void MergePoints(std::vector<TTITPoint> points, int averagePeriod);
 
-    // The data file: writes a "tit" element with a "point" per history point (nothing when the
-    // history is empty); reads one, the reader standing on its start, replacing the history by its
-    // points. A reading failure raises Exception and leaves the points read before it.
-    void SavePoints(TDataFileWriter& out) const;
+    // The data file: writes a "tit" element with a "point" per history point, calling opening
+    // first (it writes the enclosing start tags), and returns true; nothing when the history is
+    // empty. Reads one, the reader standing on its start, replacing the history by its points. A
+    // reading failure raises Exception and leaves the points read before it.
+    bool SavePoints(TDataFileWriter& out, const std::function<void()>& opening) const;
     void LoadPoints(QXmlStreamReader& xml, int averagePeriod = 0);
     // The readings table: appends a row per point, a row refused for a fault of its own reported
     // in red to the table's log and the export going on (a failure of the whole database raises

@@ -274,11 +274,7 @@ TEST_F(DataFileActionsTest, TheExportAfterASaveAppendsOnlyNewReadings)
 // anew and the detail shows what memory holds: the newest poll, or nothing once cleared.
 TEST_F(DataFileActionsTest, AfterAnImportOrClearingEveryFrameAndTheDetailShowTheReadings)
 {
-    const QString connection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
-    {
-        TDBConnection db(connection);
-        CreateReadingsTable(db, "Readings");
-    }
+    const QString connection = NewReadingsTable();
     TfmMain& main = StartDemo();
     window->Settings.DBConnection = connection;
     window->Settings.DBTable = "Readings";
@@ -664,12 +660,13 @@ TEST_F(DataFileActionsTest, UnsavedReadingsAreAskedForBeforeTheyAreReplaced)
 }
 
 // A closing whose save fails says why and stays open, unless the operator has the readings
-// written to a file of their own; with "autosave" nothing is asked before the save.
+// written to a file of their own, which he is then told the path of; with "autosave" nothing is
+// asked before the save.
 TEST_F(DataFileActionsTest, AClosingThatCannotSaveStaysOpenOrRescuesTheReadings)
 {
     const QString unwritable = Unwritable();
     const QString closeQuestion = QStringLiteral("Программа не закрыта: результаты измерений не сохранены в архивном файле.\r\n\r\n"
-                                                 "Записать их в отдельный файл в папке программы и закрыть программу?");
+                                                 "Записать их в отдельный файл и закрыть программу?");
     struct Case {
         bool autoSave;
         bool writable;
@@ -697,14 +694,17 @@ TEST_F(DataFileActionsTest, AClosingThatCannotSaveStaysOpenOrRescuesTheReadings)
         modal.questions.clear();
         if (!c.autoSave)
             modal.ThenAnswer(QMessageBox::Yes);
+        modal.icons.clear();
         if (!c.writable) {
             modal.ThenAnswer(QMessageBox::Ok);
             modal.ThenAnswer(c.rescue);
         }
+        if (c.rescue == QMessageBox::Yes)
+            modal.ThenAnswer(QMessageBox::Ok);
         window->close();
 
         const size_t asked = c.autoSave ? 0 : 1;
-        ASSERT_EQ(modal.questions.size(), asked + (c.writable ? 0 : 2));
+        ASSERT_EQ(modal.questions.size(), asked + (c.writable ? 0 : 2) + (c.rescue == QMessageBox::Yes ? 1 : 0));
         if (!c.autoSave) {
             EXPECT_EQ(modal.questions[0], kSaveQuestion);
         }
@@ -720,6 +720,11 @@ TEST_F(DataFileActionsTest, AClosingThatCannotSaveStaysOpenOrRescuesTheReadings)
             EXPECT_EQ(FileValueAt(rescued[0], kPollTime), 12.0);
             EXPECT_TRUE(ErrorLines(*window).contains(
                 QStringLiteral("Результаты измерений записаны в отдельный файл \"%1\"").arg(rescued[0])));
+            EXPECT_EQ(modal.icons.back(), QMessageBox::Information);
+            EXPECT_EQ(modal.questions.back(),
+                      QStringLiteral("Результаты измерений записаны в файл \"%1\".\r\n"
+                                     "При следующем запуске программа предложит загрузить их.")
+                          .arg(rescued[0]));
         } else {
             EXPECT_TRUE(rescued.isEmpty());
         }
@@ -795,8 +800,10 @@ TEST_F(DataFileActionsTest, TheNextStartOffersTheRescuedReadingsBack)
                                                  "<point time=\"02.03.2024 10:00:00\" value=\"14\"/></tit></device></devices>");
         const QString whole = folders.HomeFile("Несохранённые показания 2026-01-02 03.04.05.dxml");
         const QString partial = folders.HomeFile("Несохранённые показания 2026-01-02 03.04.06.dxml");
+        // Its second point is the poll of the data file's (50 ms apart): the sensor's own value stays.
         WriteText(whole, "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
-                         "<point time=\"01.03.2024 10:00:00\" value=\"12.5\"/></tit></device></devices>");
+                         "<point time=\"01.03.2024 10:00:00\" value=\"12.5\"/>"
+                         "<point time=\"2024-03-02T10:00:00.050\" value=\"99\"/></tit></device></devices>");
         WriteText(partial, kPartlyReadable);
         modal.ThenAnswer(answer);
         if (answer == QMessageBox::Yes)
@@ -819,6 +826,7 @@ TEST_F(DataFileActionsTest, TheNextStartOffersTheRescuedReadingsBack)
         EXPECT_EQ(main.Modified, yes);
         EXPECT_EQ(ValueAt(FirstSensor(), taken), yes ? std::optional<double>(12.5) : std::nullopt);
         EXPECT_EQ(ValueAt(FirstSensor(), since), 14.0);
+        EXPECT_EQ(FirstSensor().PointCount(), yes ? 2 : 1);
         if (yes) {
             ASSERT_TRUE(main.Execute(main.acSaveDAT));
             EXPECT_EQ(FileValueAt(main.Settings.DataFile, taken), 12.5);
@@ -829,6 +837,50 @@ TEST_F(DataFileActionsTest, TheNextStartOffersTheRescuedReadingsBack)
         EndWindow();
         QFile::remove(whole);
         QFile::remove(partial);
+    }
+}
+
+// Rescued readings taken back and then let go with the tree ("Нет" to saving them before another
+// data file, or the data file again after the configuration, is read) are in no data file: the
+// next save to the data file leaves their file alone, and the next start offers it again.
+TEST_F(DataFileActionsTest, RescuedReadingsLetGoWithTheTreeKeepTheirFile)
+{
+    const TDateTime taken = EncodeDateTime(2024, 3, 1, 10, 0, 0, 0);
+    const QString other = folders.HomeFile("other.dxml");
+    const QString rescue = folders.HomeFile("Несохранённые показания 2026-01-02 03.04.05.dxml");
+    for (const bool configuration : {false, true}) {
+        SCOPED_TRACE(configuration ? "the configuration" : "another data file");
+        // Both hold the sensor, whose history a reading of either replaces.
+        for (const QString& dataFile : {other, folders.HomeFile("demo.dxml")})
+            WriteText(dataFile, "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                                "<point time=\"02.03.2024 10:00:00\" value=\"14\"/></tit></device></devices>");
+        WriteText(rescue, "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                          "<point time=\"01.03.2024 10:00:00\" value=\"12.5\"/></tit></device></devices>");
+        modal.ThenAnswer(QMessageBox::Yes);
+        TfmMain& main = StartFresh();
+        ASSERT_EQ(ValueAt(FirstSensor(), taken), 12.5);
+        modal.ThenAnswer(QMessageBox::No);
+        if (configuration)
+            modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); });
+        else
+            ThenFile(other);
+        main.Execute(configuration ? main.acHardCnfg : main.acOpenDAT);
+        ASSERT_EQ(ValueAt(FirstSensor(), taken), std::nullopt) << "the tree was replaced";
+
+        ASSERT_TRUE(main.Execute(main.acSaveDAT));
+        EXPECT_EQ(FileValueAt(main.Settings.DataFile, taken), std::nullopt);
+        EXPECT_TRUE(QFile::exists(rescue));
+
+        EndWindow();
+        modal.questions.clear();
+        modal.ThenAnswer(QMessageBox::No);
+        StartFresh();
+        ASSERT_EQ(modal.questions.size(), 1u);
+        EXPECT_TRUE(modal.questions[0].contains(QStringLiteral("\r\n%1\r\n").arg(rescue))) << modal.questions[0].toStdString();
+        EndWindow();
+        modal.questions.clear();
+        QFile::remove(rescue);
+        QFile::remove(folders.HomeFile("demo.dxml"));
     }
 }
 

@@ -40,24 +40,49 @@ TEST(UnwrittenFile, KeptBesideTheFileElseInTheProgramsFolderElseNowhere)
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     ASSERT_TRUE(QDir().mkpath(folders.HomeFile("Tavik_zuzid.unsaved.INI")));   // a folder in the way
+    // A name of 250 letters: with ".unsaved" added no file system takes it, in either folder.
+    const QString tooLong = QStringLiteral("data/") + QString(250, QLatin1Char('x')) + QStringLiteral(".INI");
 
     const struct {
-        const char* file;
+        QString file;
         const char* kept;   // in the program's folder; empty: nowhere
     } cases[] = {
         {"data/SiloBins.xml", "data/SiloBins.unsaved.xml"},
         {"plain/SiloBins.xml", "SiloBins.unsaved.xml"},
-        {"Tavik_zuzid.INI", ""},
+        {"Tavik_zuzid.INI", "Tavik_zuzid.unsaved (2).INI"},   // the folder keeps its name
+        {tooLong, ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.left(40).toStdString());
         const QString kept = KeepUnwrittenText(folders.HomeFile(c.file), text);
         const QString expected = *c.kept ? folders.HomeFile(c.kept) : QString();
-        EXPECT_EQ(kept, expected) << c.file;
+        EXPECT_EQ(kept, expected);
         if (!expected.isEmpty()) {
-            EXPECT_EQ(ReadAll(expected), text) << c.file;
+            EXPECT_EQ(ReadAll(expected), text);
         }
     }
     EXPECT_TRUE(QFileInfo(folders.HomeFile("Tavik_zuzid.unsaved.INI")).isDir());
+}
+
+// A text kept by an earlier run is never written over: the new one goes beside it under the next
+// free number; kept again in the same run, it replaces only the run's own.
+TEST(UnwrittenFile, AnEarlierKeptTextStaysAndTheNewOneGoesBesideIt)
+{
+    const TAppFolders folders;
+    const QString layout = folders.HomeFile("SiloBins.xml");
+    const QString earlier = folders.HomeFile("SiloBins.unsaved.xml");
+    const QString next = folders.HomeFile("SiloBins.unsaved (2).xml");
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<earlier/>");
+    file.close();
+
+    EXPECT_EQ(KeepUnwrittenText(layout, "<first/>"), next);
+    EXPECT_EQ(KeepUnwrittenText(layout, "<second/>"), next);
+    EXPECT_EQ(ReadAll(earlier), "<earlier/>");
+    EXPECT_EQ(ReadAll(next), "<second/>");
+    EXPECT_EQ(QDir(folders.Home()).entryList({"SiloBins.unsaved*"}, QDir::Files),
+              (QStringList{"SiloBins.unsaved (2).xml", "SiloBins.unsaved.xml"}));
 }
 
 TEST(UnwrittenFile, TheMessageSaysWhereTheTextWent)

@@ -85,6 +85,34 @@ TEST(PointHistory, AssignSortsAndKeepsEqualTimesApart)
     EXPECT_EQ(h.Point(2).Value, 3);
 }
 
+// A merged point within a millionth of a day of one the history has is the same poll: the
+// history's own value stays; 0.15 s away it is another poll and goes in after it.
+TEST(PointHistory, MergeAddsOnlyPointsAtTimesTheHistoryLacks)
+{
+    const auto point = [](TDateTime time, double value) {
+        TTITPoint p;
+        p.SetTime(time);
+        p.Value = value;
+        return p;
+    };
+    TPointHistory h;
+    h.Assign({point(At(1, 0), 1), point(At(3, 0), 3)}, 60);
+    h.Merge({point(At(3, 0) + 0.05 * kSecond, 30), point(At(4, 0), 4), point(At(0, 30), 0.5),
+             point(At(1, 0) - 0.05 * kSecond, 10), point(At(3, 0) + 0.15 * kSecond, 35)},
+            60);
+    EXPECT_EQ(Times(h.Points()), (std::vector<double>{At(0, 30), At(1, 0), At(3, 0), At(3, 0) + 0.15 * kSecond, At(4, 0)}));
+    std::vector<double> values;
+    for (const TTITPoint& p : h.Points())
+        values.push_back(p.Value);
+    EXPECT_EQ(values, (std::vector<double>{0.5, 1, 3, 35, 4}));
+    // Hour windows: 00:30 and 01:00 end at 01:00, 03:00 at 03:00, 03:00:00.15 and 04:00 at 04:00.
+    ExpectSameAverages(h.Averages(), {point(At(1, 0), 0.75), point(At(3, 0), 3), point(At(4, 0), 19.5)});
+
+    h.Merge({point(At(4, 0) + 0.05 * kSecond, 99)}, 60);
+    EXPECT_EQ(h.PointCount(), 5u);
+    EXPECT_EQ(h.Point(4).Value, 4);
+}
+
 TEST(PointHistory, PeriodZeroAveragesAreThePoints)
 {
     TPointHistory h;

@@ -86,3 +86,43 @@ TEST(PointText, ReadsIntegers)
     for (const auto& c : cases)
         EXPECT_EQ(ParseInteger(QString::fromUtf8(c.text)), c.value) << c.text;
 }
+
+// Both forms of the text read the same: the stream reader hands the one, expat the other.
+TEST(PointText, ReadsIndicesOutOfRangeAsNone)
+{
+    const struct {
+        const char* text;
+        std::optional<int> index;
+    } cases[] = {
+        {"5", 5},           {" 0 ", 0},        {"2147483647", 2147483647}, {"2147483648", -1},
+        {"-1", -1},         {"-2147483649", -1}, {"x", {}},               {"", {}},
+        {"1.0", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseIndex(QString::fromUtf8(c.text)), c.index) << c.text;
+        EXPECT_EQ(ParseIndex(std::string_view(c.text)), c.index) << c.text;
+    }
+}
+
+// 1970-01-01 is day 25569; the years run from 0001 to 9999: day -693594 (0001-01-01) and day
+// 2958466 (10000-01-01) are the first beyond them, (25569 + 693594) × 86400 = 62135683200 s
+// before 1970 and (2958466 − 25569) × 86400 = 253402300800 s after it.
+TEST(PointText, ReadsUnixTimesWithinTheYearsTheProgramEncodes)
+{
+    const struct {
+        const char* text;
+        std::optional<TDateTime> time;
+    } cases[] = {
+        {"0", 25569.0},  {" 86400 ", 25570.0}, {"-43200", 25568.5}, {"253402300800", {}},
+        {"-62135683200", {}}, {"12.5", {}}, {"", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseUnixPointTime(QString::fromUtf8(c.text)), c.time) << c.text;
+        EXPECT_EQ(ParseUnixPointTime(std::string_view(c.text)), c.time) << c.text;
+    }
+    // A second within the years on either side is still read.
+    for (const char* text : {"253402300799", "-62135683199"}) {
+        EXPECT_TRUE(ParseUnixPointTime(QString::fromUtf8(text)).has_value()) << text;
+        EXPECT_TRUE(ParseUnixPointTime(std::string_view(text)).has_value()) << text;
+    }
+}
