@@ -53,8 +53,7 @@ void TDataFileActions::LoadDataFile()
     WaitForSave();
     window_.PathPanel->SetText(Settings.DataFile);
     partlyRead_.clear();
-    // Rescued readings dropped with the tree are in no data file: their files stay.
-    rescued_.clear();
+    KeepRescueFiles();
     if (HardConfig && !Settings.DataFile.isEmpty()) {
         const TDataFileLoad load = ::LoadDataFile(*HardConfig, Settings.DataFile, Settings.AveragePeriod, Log.Sink());
         if (load.IsPartial())
@@ -253,6 +252,11 @@ void TDataFileActions::OfferRescuedReadings()
         AskUser(window_.Parent, QMessageBox::Warning,
                 QStringLiteral("Файлы прочитаны не полностью и оставлены; прочитанные показания загружены:\r\n%1")
                     .arg(partial.join(QStringLiteral("\r\n"))));
+}
+
+void TDataFileActions::KeepRescueFiles()
+{
+    rescued_.clear();
 }
 
 void TDataFileActions::ForgetRescued()

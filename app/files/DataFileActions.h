@@ -55,6 +55,9 @@ public:
     // history, and marks the readings saved. Rescued readings taken back and not yet saved go with
     // the tree, so their files are no longer to be removed.
     void LoadDataFile();
+    // Rescued readings taken back have left memory unsaved (another data file, an import): their
+    // files stay, to be offered again at the next start.
+    void KeepRescueFiles();
     // Writes the readings to path; the readings count as saved when path is the main data file
     // (or there is none). Raises Exception when the file cannot be written. interactive: the
     // operator asked for it, so a partly read file may be written over once the operator agrees;

@@ -66,9 +66,14 @@ void TfmMain::InstallBoard()
         Monitor, TDataFileWindow{this, sBarPanels[3], &Modified, readingsChanged,
                                  [this] { DatabaseActions->ExportAfterSave(); }, [this] { return Board->Suspensions(); },
                                  [this](const QString& text) { TellUnattendedFailure(text); }});
+    // An import replaces the histories, rescued readings taken back with them.
+    const auto readingsImported = [this, readingsChanged] {
+        DataFileActions->KeepRescueFiles();
+        readingsChanged();
+    };
     DatabaseActions = std::make_unique<TDatabaseActions>(
         Monitor, TDatabaseWindow{this, &Modified, FormStorage1.get(), [this] { return Board->Suspensions(); },
-                                 readingsChanged, [this](const QString& text) { TellUnattendedFailure(text); }});
+                                 readingsImported, [this](const QString& text) { TellUnattendedFailure(text); }});
     MessageLog = std::make_unique<TMessageLog>(*lbMsg, *lbErr);
 
     aList.SetWork(acFullExchg, [this] { StartPass(Board->Suspensions()); });

@@ -30,6 +30,8 @@
 #include "support/WaitFor.h"
 
 #include <QAction>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTreeView>
@@ -840,16 +842,18 @@ TEST_F(DataFileActionsTest, TheNextStartOffersTheRescuedReadingsBack)
     }
 }
 
-// Rescued readings taken back and then let go with the tree ("Нет" to saving them before another
-// data file, or the data file again after the configuration, is read) are in no data file: the
-// next save to the data file leaves their file alone, and the next start offers it again.
+// Rescued readings taken back and then let go ("Нет" to saving them before another data file,
+// or the data file again after the configuration, is read; or an import replacing the histories)
+// are in no data file: the next save to the data file leaves their file alone, and the next start
+// offers it again.
 TEST_F(DataFileActionsTest, RescuedReadingsLetGoWithTheTreeKeepTheirFile)
 {
     const TDateTime taken = EncodeDateTime(2024, 3, 1, 10, 0, 0, 0);
     const QString other = folders.HomeFile("other.dxml");
     const QString rescue = folders.HomeFile("Несохранённые показания 2026-01-02 03.04.05.dxml");
-    for (const bool configuration : {false, true}) {
-        SCOPED_TRACE(configuration ? "the configuration" : "another data file");
+    enum TLetGo { kOtherData, kConfiguration, kImport };
+    for (const TLetGo way : {kOtherData, kConfiguration, kImport}) {
+        SCOPED_TRACE(way == kOtherData ? "another data file" : way == kConfiguration ? "the configuration" : "an import");
         // Both hold the sensor, whose history a reading of either replaces.
         for (const QString& dataFile : {other, folders.HomeFile("demo.dxml")})
             WriteText(dataFile, "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
@@ -859,13 +863,29 @@ TEST_F(DataFileActionsTest, RescuedReadingsLetGoWithTheTreeKeepTheirFile)
         modal.ThenAnswer(QMessageBox::Yes);
         TfmMain& main = StartFresh();
         ASSERT_EQ(ValueAt(FirstSensor(), taken), 12.5);
-        modal.ThenAnswer(QMessageBox::No);
-        if (configuration)
-            modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); });
-        else
-            ThenFile(other);
-        main.Execute(configuration ? main.acHardCnfg : main.acOpenDAT);
-        ASSERT_EQ(ValueAt(FirstSensor(), taken), std::nullopt) << "the tree was replaced";
+        if (way == kImport) {
+            // The table holds the sensor's reading of 2 March only.
+            const QString connection = NewReadingsTable();
+            TDBConnection db(connection);
+            QSqlQuery insert(db.Database());
+            // Its suspension and its block at the table's count from 1.
+            ASSERT_TRUE(insert.exec(QStringLiteral("insert into Readings values ('%1', 1, 1, 1, %2, 14)")
+                                        .arg(FirstSensor().Owner()->GetName())
+                                        .arg(EncodeDateTime(2024, 3, 2, 10, 0, 0, 0), 0, 'f', 6)))
+                << insert.lastError().text().toStdString();
+            main.Settings.DBConnection = connection;
+            main.Settings.DBTable = "Readings";
+            modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+            modal.ThenAnswer(QMessageBox::Ok);
+        } else {
+            modal.ThenAnswer(QMessageBox::No);
+            if (way == kConfiguration)
+                modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); });
+            else
+                ThenFile(other);
+        }
+        main.Execute(way == kImport ? main.acImport : way == kConfiguration ? main.acHardCnfg : main.acOpenDAT);
+        ASSERT_EQ(ValueAt(FirstSensor(), taken), std::nullopt) << "the readings were replaced";
 
         ASSERT_TRUE(main.Execute(main.acSaveDAT));
         EXPECT_EQ(FileValueAt(main.Settings.DataFile, taken), std::nullopt);
@@ -881,6 +901,7 @@ TEST_F(DataFileActionsTest, RescuedReadingsLetGoWithTheTreeKeepTheirFile)
         modal.questions.clear();
         QFile::remove(rescue);
         QFile::remove(folders.HomeFile("demo.dxml"));
+        QFile::remove(folders.HomeFile("readings.db"));
     }
 }
 
