@@ -16,6 +16,7 @@
 #include "app/main/Interaction.h"
 #include "app/users/FPasswordDlg.h"
 #include "app/settings/SettingsSections.h"
+#include "app/settings/UnwrittenFile.h"
 #include "base/Colour.h"
 #include "base/DateTime.h"
 #include "comm/CommPort.h"
@@ -234,6 +235,7 @@ private:
     TfmTimerParam* FTimerParam = nullptr;   // this window's schedule window (fmTimerParam)
 
     std::unique_ptr<IniFile> FormStorage1;   // the settings file
+    TUnwrittenFiles UnwrittenFiles;          // what the settings file or the layout could not take
     TCommandLine FCommandLine;
     bool AutoSave = false;             // "autosave" was given
     int Tag = 1;                       // the widest log line drawn so far, in pixels

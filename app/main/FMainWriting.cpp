@@ -45,7 +45,7 @@ QString TfmMain::WriteSettings()
     } catch (const std::exception& error) {
         const std::string text = ini.PendingText();
         const QString kept = text.empty() ? QString()
-            : KeepUnwrittenText(QString::fromStdString(ini.FileName()), QByteArray::fromStdString(text));
+            : UnwrittenFiles.Keep(QString::fromStdString(ini.FileName()), QByteArray::fromStdString(text));
         return UnwrittenMessage(QString::fromUtf8(error.what()), kept);
     }
     return {};
@@ -68,7 +68,7 @@ QString TfmMain::WriteLayout()
             failure = QString::fromUtf8(error.what());
         }
     }
-    return UnwrittenMessage(failure, KeepUnwrittenText(path, Board->LayoutText()));
+    return UnwrittenMessage(failure, UnwrittenFiles.Keep(path, Board->LayoutText()));
 }
 
 // The program then runs on the defaults, with "Admin" and no password, and never writes over

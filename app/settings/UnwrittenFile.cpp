@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <map>
-
 namespace {
 
 // "<name>.unsaved" and ".<ext>" (nothing without one) for "<folder>/<name>.<ext>".
@@ -27,15 +25,6 @@ TUnwrittenName UnwrittenName(const QString& file)
     return {base + QStringLiteral(".unsaved"), suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix};
 }
 
-// The name this run has kept a text under, by the name without a number it stands for: a text
-// kept again replaces the run's own, which it is newer than, and never an earlier run's.
-// The main thread's alone.
-std::map<QString, QString>& KeptThisRun()
-{
-    static std::map<QString, QString> kept;
-    return kept;
-}
-
 } // namespace
 
 QString UnwrittenFileName(const QString& file)
@@ -44,7 +33,7 @@ QString UnwrittenFileName(const QString& file)
     return QDir(QFileInfo(file).path()).filePath(name.stem + name.extension);
 }
 
-QString KeepUnwrittenText(const QString& file, const QByteArray& text)
+QString TUnwrittenFiles::Keep(const QString& file, const QByteArray& text)
 {
     const TUnwrittenName name = UnwrittenName(file);
     const QString beside = QFileInfo(file).path();
@@ -53,7 +42,7 @@ QString KeepUnwrittenText(const QString& file, const QByteArray& text)
     if (QFileInfo(programFolder).absoluteFilePath() != QFileInfo(beside).absoluteFilePath())
         folders << programFolder;
     for (const QString& folder : folders) {
-        QString& kept = KeptThisRun()[QDir(folder).filePath(name.stem + name.extension)];
+        QString& kept = kept_[QDir(folder).filePath(name.stem + name.extension)];
         const QString place = kept.isEmpty() ? FreeFileName(folder, name.stem, name.extension) : kept;
         if (WriteFileAtomically(QFile::encodeName(place).toStdString(), std::string_view(text.constData(), size_t(text.size())))) {
             kept = place;

@@ -8,13 +8,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <map>
+
 // "<folder>/<name>.unsaved<.ext>" for "<folder>/<name><.ext>".
 QString UnwrittenFileName(const QString& file);
 
-// Writes text where UnwrittenFileName says, else under that name in the program's folder, each
-// numbered when taken (the same run keeping the same file again takes the name it chose);
-// returns the path written, or an empty one when neither could be written.
-QString KeepUnwrittenText(const QString& file, const QByteArray& text);
+// The texts one run of the program keeps, each under the name it chose the first time.
+class TUnwrittenFiles {
+public:
+    // Writes text where UnwrittenFileName says, else under that name in the program's folder,
+    // each numbered when taken (the same file kept again takes the name chosen for it before);
+    // returns the path written, or an empty one when neither could be written.
+    QString Keep(const QString& file, const QByteArray& text);
+
+private:
+    std::map<QString, QString> kept_;   // the name chosen, by the name without a number
+};
 
 // The failure, then where its text went (or that it could not be kept either), as the
 // operator is told it.

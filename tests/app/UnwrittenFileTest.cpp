@@ -52,9 +52,10 @@ TEST(UnwrittenFile, KeptBesideTheFileElseInTheProgramsFolderElseNowhere)
         {"Tavik_zuzid.INI", "Tavik_zuzid.unsaved (2).INI"},   // the folder keeps its name
         {tooLong, ""},
     };
+    TUnwrittenFiles unwritten;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.left(40).toStdString());
-        const QString kept = KeepUnwrittenText(folders.HomeFile(c.file), text);
+        const QString kept = unwritten.Keep(folders.HomeFile(c.file), text);
         const QString expected = *c.kept ? folders.HomeFile(c.kept) : QString();
         EXPECT_EQ(kept, expected);
         if (!expected.isEmpty()) {
@@ -77,8 +78,9 @@ TEST(UnwrittenFile, AnEarlierKeptTextStaysAndTheNewOneGoesBesideIt)
     file.write("<earlier/>");
     file.close();
 
-    EXPECT_EQ(KeepUnwrittenText(layout, "<first/>"), next);
-    EXPECT_EQ(KeepUnwrittenText(layout, "<second/>"), next);
+    TUnwrittenFiles unwritten;
+    EXPECT_EQ(unwritten.Keep(layout, "<first/>"), next);
+    EXPECT_EQ(unwritten.Keep(layout, "<second/>"), next);
     EXPECT_EQ(ReadAll(earlier), "<earlier/>");
     EXPECT_EQ(ReadAll(next), "<second/>");
     EXPECT_EQ(QDir(folders.Home()).entryList({"SiloBins.unsaved*"}, QDir::Files),
