@@ -135,11 +135,16 @@ void TfmMain::ClearBoard()
 
 // A layout file that cannot be read is told, at start too: the board then lacks what the file
 // holds, and the file is kept until the operator saves a layout on purpose.
-void TfmMain::RebuildConfiguration()
+void TfmMain::RebuildConfiguration(bool treeReplaced)
 {
     ResetDetalRows(*vtDetal, HardConfig ? HardConfig->TITPerSilos() : 0);
     const QString layoutFailure = Board->BuildBoard();
-    DataFileActions->LoadDataFile();
+    if (treeReplaced) {
+        DataFileActions->LoadDataFile();
+    } else {
+        Detail->RebuildHistory();
+        RepaintBoard();
+    }
     if (!layoutFailure.isEmpty())
         AskUser(this, QMessageBox::Warning,
                 layoutFailure + QStringLiteral("\r\nСилкорпуса показаны без непрочитанной части. Файл не будет "
