@@ -175,7 +175,7 @@ protected:
     QString NewReadingsTable()
     {
         const QString connection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
-        TDBConnection db(connection);
+        TDBConnection db(connection, TDBOpen::MayCreate);
         CreateReadingsTable(db, "Readings");
         return connection;
     }

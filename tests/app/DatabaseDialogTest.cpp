@@ -26,6 +26,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -63,7 +65,7 @@ protected:
         }
         static int counter = 0;
         table = QStringLiteral("dialog_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-        TDBConnection db(connection);
+        TDBConnection db(connection, TDBOpen::MayCreate);
         CreateReadingsTable(db, table);
         monitor.HardConfig = std::make_unique<THardConfig>(1, kSuspensions, kSensors);
         monitor.Settings.DBConnection = connection;
@@ -762,6 +764,7 @@ TEST(AutomaticExport, TheMainWindowTellsAFailureOnceWhereItIsAlwaysShown)
         QCoreApplication::processEvents();
         window.Settings.DataFile = folders.HomeFile("readings.dxml");
         window.Settings.DBConnection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
+        TDBConnection(window.Settings.DBConnection, TDBOpen::MayCreate);   // a database without the table
         window.Settings.DBTable = "missing_table";
         window.Settings.DBAutoExport = true;
         window.acShowErr->setChecked(showErrors);
@@ -779,6 +782,48 @@ TEST(AutomaticExport, TheMainWindowTellsAFailureOnceWhereItIsAlwaysShown)
         EXPECT_EQ(window.lbErr->count(), 2);
         EXPECT_EQ(window.accessibleDescription(), QStringLiteral("Error"));
     }
+}
+
+// A SQLite path where no file is: the import and the export say the file does not exist, and
+// neither makes one (an empty file would hold no table and be told as a missing table).
+TEST(DatabaseCommands, AMissingSQLiteFileIsToldAsMissingAndNothingIsMade)
+{
+    TAppFolders folders;
+    TScriptedModal modal;
+    TMonitor monitor;
+    monitor.HardConfig = std::make_unique<THardConfig>(1, 1, 2);
+    TTITPoint point;
+    point.SetTime(45000.5);
+    point.Value = 12;
+    monitor.HardConfig->GetMB(0)->GetSilos(0)->GetTIT(1)->AssignPoints({point});
+    const QString path = folders.HomeFile("архив/readings.db");
+    QDir().mkpath(folders.HomeFile("архив"));
+    monitor.Settings.DBConnection = "Provider=SQLite;Data Source=" + path;
+    monitor.Settings.DBTable = "Readings";
+    bool modified = false;
+    QStringList told;
+    TDatabaseActions actions(monitor, {&modal.Window, &modified, nullptr,
+                                       [&monitor] { return std::vector<TSilos*>{monitor.HardConfig->GetMB(0)->GetSilos(0)}; },
+                                       {}, [&told](const QString& line) { told << line; }});
+    const QString missing = QStringLiteral("файл базы данных \"%1\" не существует").arg(path);
+
+    modal.ThenAnswer(QMessageBox::Ok);
+    actions.acImportExecute();
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    modal.ThenAnswer(QMessageBox::Ok);
+    actions.acExportExecute();
+    EXPECT_EQ(modal.questions,
+              (std::vector<QString>{QStringLiteral("Импорт не выполнен: %1\nАрхив не изменён.").arg(missing),
+                                    QStringLiteral("Экспорт прерван ошибкой: %1\nВ базу данных выгружено показаний: 0 из 1.")
+                                        .arg(missing)}));
+    EXPECT_EQ(monitor.HardConfig->GetMB(0)->GetSilos(0)->GetTIT(1)->PointCount(), 1);
+    EXPECT_FALSE(modified);
+
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    actions.ExportAfterSave();
+    ASSERT_EQ(told.size(), 2) << told.join('\n').toStdString();
+    EXPECT_EQ(told[1], missing);
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "UnwritableDatabase.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -74,7 +75,7 @@ protected:
         }
         // Tests run side by side against one server: each gets a table of its own.
         table_ = QStringLiteral("readings_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter_);
-        TDBConnection db(connection_);
+        TDBConnection db(connection_, TDBOpen::MayCreate);
         CreateReadingsTable(db, table_);
     }
 
@@ -656,5 +657,32 @@ TEST(DBConnection, FailuresCarryTheReason)
         ADD_FAILURE() << "connected";
     } catch (const Exception& e) {
         EXPECT_NE(std::string(e.what()).find("нет связи с базой данных: "), std::string::npos) << e.what();
+    }
+}
+
+// Reading or appending never makes a SQLite file: a missing one is told as missing. Making one is
+// asked for by name, where a table is to be created; names that a URI must escape still open.
+TEST(DBConnection, AMissingSQLiteFileIsToldAndMadeOnlyWhenAsked)
+{
+    QTemporaryDir dir;
+    for (const QString& name : {QStringLiteral("readings.db"), QStringLiteral("архив #1 ?x=y 100%.db")}) {
+        const QString path = dir.filePath(name);
+        const QString connection = QStringLiteral("Provider=SQLite;Data Source=") + path;
+        SCOPED_TRACE(path.toStdString());
+        try {
+            const TDBConnection db(connection);
+            ADD_FAILURE() << "opened a missing file";
+        } catch (const Exception& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("файл базы данных \"%1\" не существует").arg(path));
+        }
+        EXPECT_FALSE(QFileInfo::exists(path));
+        {
+            TDBConnection db(connection, TDBOpen::MayCreate);
+            CreateReadingsTable(db, QStringLiteral("readings"));
+        }
+        TDBConnection db(connection);
+        EXPECT_EQ(CountReadings(db, QStringLiteral("readings")), 0);
+        db.Exec(QStringLiteral("insert into readings values ('1-1', 1, 1, 1, 45000, 1)"));
+        EXPECT_EQ(CountReadings(db, QStringLiteral("readings")), 1) << "the file opened is written";
     }
 }
