@@ -38,8 +38,9 @@ void TDatabaseActions::acExportExecute()
 }
 
 // The table is read whole before any sensor changes, so a failure or a cancellation while
-// reading leaves every history as it was; a table without a row of this board would only empty
-// every history, which the operator is asked about first.
+// reading leaves every history as it was. A table with rows that are no readings changes
+// nothing; one that lacks readings the sensors hold would drop them, which the operator is asked
+// about first.
 void TDatabaseActions::acImportExecute()
 {
     qint64 rows = 0;
@@ -56,37 +57,67 @@ void TDatabaseActions::acImportExecute()
     const QString table = Settings.DBTable;
     const int averagePeriod = Settings.AveragePeriod;
     std::optional<TReadingsQuery> query;
-    bool foreignRows = false;
+    TReadingsLeftOut leftOut;
     bool touched = false;
     const TProgressOutcome outcome = Run(kImportCaption, rows, [&](TProgressThread& worker) {
         query.emplace(connection, table, &worker);
-        if (query->RowCount() == 0)
+        if (query->RefusedCount() > 0 || query->RowCount() == 0)
             return;
-        foreignRows = !HoldsRowsOf(suspensions, *query);
-        if (foreignRows)
+        leftOut = ReadingsNotInTable(suspensions, *query);
+        if (leftOut.Readings > 0)
             return;
         touched = true;
         TakeRows(suspensions, *query, averagePeriod);
     });
-    if (outcome.Completed && foreignRows) {
-        if (AskUser(window_.Parent, QMessageBox::Question,
-                    QStringLiteral("В таблице \"%1\" нет показаний ни одного датчика табло (строк в таблице: %2).\n"
-                                   "Импорт удалит архив показаний всех датчиков. Продолжить?")
-                        .arg(table)
-                        .arg(query->RowCount()),
-                    QMessageBox::Yes | QMessageBox::No)
-            != QMessageBox::Yes)
+    qint64 taken = outcome.Rows;
+    if (outcome.Completed && query->RefusedCount() > 0) {
+        TellRefusedRows(*query, table);
+        return;
+    }
+    if (outcome.Completed && leftOut.Readings > 0) {
+        if (!MayLeaveOut(leftOut, table, query->RowCount()))
             return;
         touched = true;
         query->ForgetProgress();
-        TakeRows(suspensions, *query, averagePeriod);
+        taken = TakeRows(suspensions, *query, averagePeriod);
     }
     if (touched) {
         *window_.Modified = true;
         if (window_.ReadingsChanged)
             window_.ReadingsChanged();
     }
-    TellImport(outcome, rows);
+    TellImport(outcome, rows, taken);
+}
+
+bool TDatabaseActions::MayLeaveOut(const TReadingsLeftOut& leftOut, const QString& table, qint64 rows) const
+{
+    return AskUser(window_.Parent, QMessageBox::Question,
+               QStringLiteral("В таблице \"%1\" (строк в таблице: %2) нет части показаний архива: датчиков: %3, "
+                              "показаний: %4.\nИмпорт заменит архив показаниями таблицы, и эти показания будут "
+                              "удалены. Продолжить?")
+                   .arg(table)
+                   .arg(rows)
+                   .arg(leftOut.Sensors)
+                   .arg(leftOut.Readings),
+               QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+// Rows that are no readings would become readings of a time and value nobody measured, and the
+// sensors' real ones would go: the import takes none of the table.
+void TDatabaseActions::TellRefusedRows(const TReadingsQuery& query, const QString& table) const
+{
+    QStringList text;
+    text << QStringLiteral("Импорт не выполнен: в таблице \"%1\" строк, которые не являются показаниями: %2 из %3.")
+                .arg(table)
+                .arg(query.RefusedCount())
+                .arg(query.RowCount());
+    for (const QString& row : query.RefusedRows())
+        text << row;
+    if (const qint64 more = query.RefusedCount() - qint64(query.RefusedRows().size()); more > 0)
+        text << QStringLiteral("и ещё строк: %1").arg(more);
+    text << QStringLiteral("Архив не изменён.");
+    AskUser(window_.Parent, QMessageBox::Warning, text.join(QLatin1Char('\n')));
 }
 
 TProgressOutcome TDatabaseActions::Run(const QString& caption, qint64 maximum,
@@ -129,16 +160,16 @@ void TDatabaseActions::TellExport(const TProgressOutcome& outcome, qint64 maximu
 }
 
 // An import fails only while the table is read, before any sensor has changed.
-void TDatabaseActions::TellImport(const TProgressOutcome& outcome, qint64 maximum) const
+void TDatabaseActions::TellImport(const TProgressOutcome& outcome, qint64 maximum, qint64 taken) const
 {
     QString text;
     if (!outcome.Error.isEmpty())
         text = QStringLiteral("Импорт прерван ошибкой: %1\nАрхив не изменён.").arg(outcome.Error);
     else if (outcome.Completed)
-        text = QStringLiteral("Импорт завершён: из базы данных загружено показаний: %1.").arg(outcome.Rows);
+        text = QStringLiteral("Импорт завершён: из базы данных загружено показаний: %1.").arg(taken);
     else
         text = QStringLiteral("Импорт прерван: из базы данных загружено показаний: %1 из %2.")
-                   .arg(outcome.Rows)
+                   .arg(taken)
                    .arg(maximum);
     AskUser(window_.Parent, outcome.Completed ? QMessageBox::Information : QMessageBox::Warning, text);
 }

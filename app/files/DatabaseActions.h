@@ -4,6 +4,7 @@
 // the progress dialog's worker, off the main thread, with the operator able to stop it.
 #include "app/dialogs/FProgress.h"
 #include "app/files/AutoExport.h"
+#include "app/files/DatabaseTransfer.h"
 
 #include <QString>
 
@@ -15,6 +16,7 @@ class QWidget;
 class TExchangeLog;
 class TMonitor;
 class TProgressThread;
+class TReadingsQuery;
 class TSilos;
 struct Parameters;
 
@@ -38,8 +40,9 @@ public:
     // did not.
     void acExportExecute();
     // Reads the table's rows back into the sensors, then tells how many came; the readings
-    // count as changed afterwards when any sensor changed. A table without a row of the board
-    // asks before it empties the histories; a failure changes nothing and is told in a box.
+    // count as changed afterwards when any sensor changed. A table lacking readings the sensors
+    // hold asks (how many sensors, how many readings) before it drops them; a table with rows
+    // that are no readings, and a failure, change nothing and are told in a box.
     void acImportExecute();
     void acSelExportDBExecute();
     // Appends the readings the table does not hold yet (see AutoExport.h); the rows that did not
@@ -55,7 +58,9 @@ private:
     TProgressOutcome Run(const QString& caption, qint64 maximum, const std::function<void(TProgressThread&)>& work);
     // The operator is told how the export or import ended and how many readings went.
     void TellExport(const TProgressOutcome& outcome, qint64 maximum) const;
-    void TellImport(const TProgressOutcome& outcome, qint64 maximum) const;
+    void TellImport(const TProgressOutcome& outcome, qint64 maximum, qint64 taken) const;
+    bool MayLeaveOut(const TReadingsLeftOut& leftOut, const QString& table, qint64 rows) const;
+    void TellRefusedRows(const TReadingsQuery& query, const QString& table) const;
     void TellAutoExport(const TProgressOutcome& outcome, const TAutoExportResult& result) const;
 
     const TDatabaseWindow window_;

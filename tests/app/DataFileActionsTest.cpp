@@ -991,6 +991,7 @@ TEST_F(DataFileActionsTest, RescuedReadingsLetGoWithTheTreeKeepTheirFile)
             main.Settings.DBConnection = connection;
             main.Settings.DBTable = "Readings";
             modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+            modal.ThenAnswer(QMessageBox::Yes);   // the rescued reading is not in the table: it goes
             modal.ThenAnswer(QMessageBox::Ok);
         } else {
             modal.ThenAnswer(QMessageBox::No);

@@ -12,6 +12,7 @@
 #include "app/dialogs/FSelectTable.h"
 #include "app/dialogs/ProgressThread.h"
 #include "app/files/DataFileActions.h"
+#include "app/files/DatabaseTransfer.h"
 #include "app/files/DatabaseActions.h"
 #include "base/Exception.h"
 #include "core/DB/ConnectionString.h"
@@ -105,12 +106,15 @@ protected:
                 Silos(s)->GetTIT(t)->AssignPoints(std::move(points));
             }
     }
+    // Every sensor gets one point of kFormerValue at the first time of FillHistories: a table of
+    // the exported histories holds a row at that time, so an import replacing it drops no reading
+    // the table lacks.
     void SetFormerPoints()
     {
         for (int s = 0; s < kSuspensions; ++s)
             for (int t = 0; t < kSensors; ++t) {
                 TTITPoint point;
-                point.SetTime(44000);
+                point.SetTime(45000);
                 point.Value = kFormerValue;
                 Silos(s)->GetTIT(t)->AssignPoints({point});
             }
@@ -400,8 +404,9 @@ TEST_P(DatabaseTest, AFailedImportChangesNothingAndIsToldInABox)
 }
 
 // A table that holds rows, but none of a sensor of this board (another plant's, or names
-// changed since), would empty every history: the operator is asked first. A table with a row
-// of one sensor asks nothing (the import above).
+// changed since), would empty every history: the operator is asked first, with how many sensors
+// and readings would go (every sensor's one former point: 3 × 6 sensors, 18 readings). A table
+// holding every reading asks nothing (the import above).
 TEST_P(DatabaseTest, AnImportFindingNoRowOfTheBoardAsksBeforeItClearsAnything)
 {
     FillHistories();
@@ -417,8 +422,9 @@ TEST_P(DatabaseTest, AnImportFindingNoRowOfTheBoardAsksBeforeItClearsAnything)
         Silos(s)->SetSilosName(QString());
     SetFormerPoints();
     const auto before = Histories();
-    const QString question = QStringLiteral("В таблице \"%1\" нет показаний ни одного датчика табло (строк в таблице: "
-                                            "3600).\nИмпорт удалит архив показаний всех датчиков. Продолжить?")
+    const QString question = QStringLiteral("В таблице \"%1\" (строк в таблице: 3600) нет части показаний архива: "
+                                            "датчиков: 18, показаний: 18.\nИмпорт заменит архив показаниями таблицы, и эти "
+                                            "показания будут удалены. Продолжить?")
                                  .arg(table);
     TDatabaseActions actions = Actions();
     modal.questions.clear();
@@ -441,6 +447,87 @@ TEST_P(DatabaseTest, AnImportFindingNoRowOfTheBoardAsksBeforeItClearsAnything)
     EXPECT_EQ(HistoryOf(*Silos(2)->GetTIT(5)), (History{0, 0, 0}));
     EXPECT_TRUE(modified);
     EXPECT_EQ(readingsShown, 1);
+}
+
+// A table holding the rows of some sensors only would leave the others without their readings:
+// the operator is asked with how many sensors and readings would go, and "Нет" changes nothing.
+// Suspension 1's rows are in the table but for the last 50 of sensor 1.1: 13 sensors lose
+// readings (that one, and the 12 of suspensions 2 and 3), 50 + 12 × 200 = 2450 of them; the
+// table holds 6 × 200 − 50 = 1150 rows, all taken on "Да".
+TEST_P(DatabaseTest, AnImportOfSomeSensorsRowsAsksWithTheCountsOfWhatWouldGo)
+{
+    FillHistories();
+    ExportArchiveToDB({Silos(0)}, connection, table, nullptr, {});
+    {
+        TDBConnection db(connection);
+        db.Exec(QStringLiteral("DELETE FROM %1 WHERE TIT = 1 AND FixTime >= %2").arg(table).arg(45000 + 150 / 24.0, 0, 'f', 9));
+    }
+    ASSERT_EQ(Rows(), 1150);
+    const auto before = Histories();
+    const QString question =
+        QStringLiteral("В таблице \"%1\" (строк в таблице: 1150) нет части показаний архива: датчиков: 13, показаний: "
+                       "2450.\nИмпорт заменит архив показаниями таблицы, и эти показания будут удалены. Продолжить?")
+            .arg(table);
+    TDatabaseActions actions = Actions();
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    modal.ThenAnswer(QMessageBox::No);
+    actions.acImportExecute();
+    EXPECT_EQ(modal.questions, std::vector<QString>{question});
+    EXPECT_EQ(Histories(), before);
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(readingsShown, 0);
+
+    modal.questions.clear();
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    modal.ThenAnswer(QMessageBox::Yes);
+    modal.ThenAnswer(QMessageBox::Ok);
+    actions.acImportExecute();
+    EXPECT_EQ(modal.questions,
+              (std::vector<QString>{question, "Импорт завершён: из базы данных загружено показаний: 1150."}));
+    EXPECT_EQ(HistoryOf(*Silos(0)->GetTIT(0)), (History{150, 0, 149 * 0.25}));
+    EXPECT_EQ(HistoryOf(*Silos(0)->GetTIT(5)), (History{200, 500, 500 + 199 * 0.25}));
+    EXPECT_EQ(HistoryOf(*Silos(1)->GetTIT(0)), (History{0, 0, 0}));
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(readingsShown, 1);
+}
+
+// Rows whose time or value is no number would become readings nobody measured, and the
+// sensors' own readings would go: the import takes none of the table and says how many rows and
+// why, the first five with their place and columns.
+TEST_P(DatabaseTest, AnImportWithRowsThatAreNoReadingsChangesNothingAndSaysWhy)
+{
+    SetFormerPoints();
+    ExportArchiveToDB(Board(), connection, table, nullptr, {});
+    const char* nan = "'NaN'";   // a text in SQLite, NaN in PostgreSQL: neither a number
+    {
+        TDBConnection db(connection);
+        for (int i = 0; i < 7; ++i)
+            db.Exec(QStringLiteral("insert into %1 values ('1-1', 1, 1, 1, %2, 5)").arg(table, i == 3 ? "0" : nan));
+    }
+    const auto before = Histories();
+    TDatabaseActions actions = Actions();
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    modal.ThenAnswer(QMessageBox::Ok);
+    actions.acImportExecute();
+    ASSERT_EQ(modal.questions.size(), 1u);
+    const QStringList lines = modal.questions[0].split('\n');
+    ASSERT_EQ(lines.size(), 8) << modal.questions[0].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Импорт не выполнен: в таблице \"%1\" строк, которые не являются показаниями: 7 из 25.")
+                            .arg(table));
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(lines[1 + i].startsWith(QStringLiteral("строка %1 (\"1-1\", \"1\", \"1\", \"1\", ").arg(19 + i)))
+            << lines[1 + i].toStdString();
+        EXPECT_TRUE(lines[1 + i].endsWith(i == 3 ? QStringLiteral("\"5\"): время (FixTime) не может быть временем опроса")
+                                                 : QStringLiteral("\"5\"): время (FixTime) не число")))
+            << lines[1 + i].toStdString();
+    }
+    EXPECT_EQ(lines[6], QStringLiteral("и ещё строк: 2"));
+    EXPECT_EQ(lines[7], QStringLiteral("Архив не изменён."));
+    EXPECT_EQ(modal.icons, std::vector<QMessageBox::Icon>{QMessageBox::Warning});
+    EXPECT_EQ(Histories(), before);
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(readingsShown, 0);
 }
 
 // An export that fails tells why, instead of a count its lost transaction would belie.

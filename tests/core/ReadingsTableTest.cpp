@@ -241,6 +241,66 @@ TEST_P(ReadingsTable, RowsOfEqualTimesStayApartAndAreSorted)
     EXPECT_EQ(tit.GetPoint(2)->UnixTime, DateTimeToUnix(t + 1));
 }
 
+// A row whose time or value makes no reading is refused and counted, the first few described by
+// their place in the table and their columns, and is no point of any sensor; the other rows are
+// read. The nearest rows that do make readings pass: the first instant of 1970, the last day of
+// the year 9999, a value of any finite size.
+TEST_P(ReadingsTable, RowsThatAreNoReadingsAreRefusedAndCounted)
+{
+    struct Case {
+        const char* fixTime;   // SQL literals; a text goes into a float column of SQLite only
+        const char* val;
+        const char* why;       // empty: a reading
+    };
+    const char* inf = IsPostgres() ? "'Infinity'" : "9e999";
+    std::vector<Case> cases = {
+        {"45000.5", "7", ""},
+        {"'NaN'", "5", "время (FixTime) не число"},
+        {"45000", "'NaN'", "значение (Val) не число"},
+        {inf, "5", "время (FixTime) не может быть временем опроса"},
+        {"45000", inf, "значение (Val) бесконечно"},
+        {"0", "5", "время (FixTime) не может быть временем опроса"},           // 30.12.1899
+        {"25568.999", "5", "время (FixTime) не может быть временем опроса"},   // 31.12.1969 23:58:33.6
+        {"25569", "-1e300", ""},                                               // 01.01.1970 00:00
+        {"2958465.999", "1e300", ""},                                          // 31.12.9999 23:58:33.6
+        {"2958466", "5", "время (FixTime) не может быть временем опроса"},     // 01.01.10000
+    };
+    if (!IsPostgres())
+        cases.insert(cases.begin() + 1, {{"'garbage'", "5", "время (FixTime) не число"},
+                                         {"''", "5", "время (FixTime) не число"},
+                                         {"45000", "'x'", "значение (Val) не число"}});
+    {
+        TDBConnection db(connection_);
+        for (const Case& c : cases)
+            db.Exec(QStringLiteral("insert into %1 values ('1-1', 1, 1, 1, %2, %3)").arg(table_, c.fixTime, c.val));
+    }
+    const TReadingsQuery query(connection_, table_);
+    EXPECT_EQ(query.RowCount(), qint64(cases.size()));
+    std::vector<QString> refused;
+    std::vector<double> taken;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (*cases[i].why)
+            refused.push_back(QStringLiteral("строка %1 (").arg(i + 1) + "): " + cases[i].why);
+        else
+            taken.push_back(QString(cases[i].fixTime).toDouble());
+    }
+    EXPECT_EQ(query.RefusedCount(), qint64(refused.size()));
+    ASSERT_EQ(query.RefusedRows().size(), TReadingsQuery::kDescribedRefusals);
+    for (size_t i = 0; i < TReadingsQuery::kDescribedRefusals; ++i) {
+        const QString& told = query.RefusedRows()[i];
+        const QString head = refused[i].section(QStringLiteral("): "), 0, 0);
+        EXPECT_TRUE(told.startsWith(head) && told.endsWith(refused[i].mid(head.size()))) << told.toStdString();
+    }
+    if (!IsPostgres()) {
+        EXPECT_EQ(query.RefusedRows()[0], QStringLiteral("строка 2 (\"1-1\", \"1\", \"1\", \"1\", \"garbage\", \"5\"): "
+                                                         "время (FixTime) не число"));
+    }
+    std::vector<double> read;
+    for (const TReadingValue& row : query.Rows(QStringLiteral("1-1"), 1, 1, 1))
+        read.push_back(row.FixTime);
+    EXPECT_EQ(read, taken);
+}
+
 TEST_P(ReadingsTable, ARenamedSuspensionFindsNoRows)
 {
     const SampleTree sample;
