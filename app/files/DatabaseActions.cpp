@@ -11,12 +11,18 @@
 #include "core/Device/Silos.h"
 #include "core/Monitor.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
 #include <optional>
 
 namespace {
 
 const QString kExportCaption = QStringLiteral("Экспорт архивных данных");
 const QString kImportCaption = QStringLiteral("Импорт архивных данных");
+// The refusals a box quotes; the rest are in the error list only.
+constexpr size_t kBoxedRefusals = 5;
+const QString kOwedList = QStringLiteral("Список показаний, ещё не выгруженных автоматическим экспортом,");
 
 } // namespace
 
@@ -25,16 +31,19 @@ TDatabaseActions::TDatabaseActions(TMonitor& monitor, TDatabaseWindow window)
 {
 }
 
+// The refused rows are told once, where the box points, and not as red lines the error list's
+// switch may hide.
 void TDatabaseActions::acExportExecute()
 {
     const std::vector<TSilos*> suspensions = UniqueSuspensions(window_.Suspensions());
     const QString connection = Settings.DBConnection;
     const QString table = Settings.DBTable;
-    const ExchangeLogSink log = Log.Sink();
     const qint64 points = CountPoints(suspensions);
+    std::vector<QString> refusals;
     const TProgressOutcome outcome = Run(kExportCaption, points,
-        [&](TProgressThread& worker) { ExportArchiveToDB(suspensions, connection, table, &worker, log); });
-    TellExport(outcome, points);
+        [&](TProgressThread& worker) { ExportArchiveToDB(suspensions, connection, table, &worker, {}, &refusals); });
+    ListFailures(refusals);
+    TellExport(outcome, points, refusals);
 }
 
 // The table is read whole before any sensor changes, so a failure or a cancellation while
@@ -133,9 +142,21 @@ TProgressOutcome TDatabaseActions::Run(const QString& caption, qint64 maximum,
     return outcome;
 }
 
+void TDatabaseActions::ListFailures(const std::vector<QString>& lines) const
+{
+    for (const QString& line : lines) {
+        if (window_.ListFailure)
+            window_.ListFailure(line);
+        else
+            Log.Post(line, kLogError);
+    }
+}
+
 // A failure of the database rolls back the rows since the last commit: the count left is what
-// the table keeps. Rows refused one by one make the export incomplete, not finished.
-void TDatabaseActions::TellExport(const TProgressOutcome& outcome, qint64 maximum) const
+// the table keeps. Rows refused one by one make the export incomplete, not finished; the first
+// reasons are in the box, all of them in the error list.
+void TDatabaseActions::TellExport(const TProgressOutcome& outcome, qint64 maximum,
+                                  const std::vector<QString>& refusals) const
 {
     if (outcome.Completed && outcome.Error.isEmpty() && outcome.Rows >= maximum) {
         AskUser(window_.Parent, QMessageBox::Information,
@@ -156,6 +177,11 @@ void TDatabaseActions::TellExport(const TProgressOutcome& outcome, qint64 maximu
                               "сообщений).")
                    .arg(went)
                    .arg(maximum - outcome.Rows);
+    if (!refusals.empty()) {
+        text += QStringLiteral("\nНе приняты базой данных (всего %1, все — в панели сообщений):").arg(refusals.size());
+        for (size_t i = 0; i < std::min(refusals.size(), kBoxedRefusals); ++i)
+            text += QLatin1Char('\n') + refusals[i];
+    }
     AskUser(window_.Parent, QMessageBox::Warning, text);
 }
 
@@ -184,28 +210,64 @@ void TDatabaseActions::ExportAfterSave()
     const std::vector<TSilos*> suspensions = window_.Suspensions();
     const QString connection = Settings.DBConnection;
     const QString table = Settings.DBTable;
-    // Rows left unsent belong to the table they were meant for.
-    const QString target = connection + QLatin1Char('\n') + table;
-    if (target != unsentTarget_) {
-        unsent_.clear();
-        unsentTarget_ = target;
-    }
-    const ExchangeLogSink log = Log.Sink();
+    const QString keptPath = Settings.DataFile.isEmpty() ? QString() : OwedReadingsPath(Settings.DataFile);
+    const TOwedReadings owed = OwedFor(keptPath, OwedTarget(connection, table));
+    const ExchangeLogSink log;   // the refusals are listed below, each once
     TAutoExportResult result;
     const TProgressOutcome outcome = Run(kExportCaption, 0, [&](TProgressThread& worker) {
         worker.LeaveErrorToCaller();   // told below, with the count
-        ExportNewReadings(suspensions, connection, table, unsent_, result, &worker,
+        ExportNewReadings(suspensions, connection, table, owed, result, &worker,
             [&worker](qint64 rows) { worker.SetMaximum(rows); }, log);
     });
-    unsent_ = std::move(result.Unsent);
     TellAutoExport(outcome, result);
+    KeepOwed(keptPath, std::move(result.Owed));
+}
+
+// What this run owes the table, or, for another data file or table, what the kept list says;
+// a list that cannot be read is told, and the export then sends what is newer than the table's
+// newest rows.
+const TOwedReadings& TDatabaseActions::OwedFor(const QString& keptPath, const QByteArray& target)
+{
+    if (keptPath == owedPath_ && owed_.Target == target)
+        return owed_;
+    owedPath_ = keptPath;
+    owed_ = {};
+    if (!keptPath.isEmpty()) {
+        try {
+            TOwedReadings kept = ReadOwedReadings(keptPath);
+            if (kept.Target == target)   // a list owed to another table is no promise for this one
+                owed_ = std::move(kept);
+        } catch (const Exception& e) {
+            window_.TellFailure(kOwedList + QStringLiteral(" не прочитан: %1. Выгружаются показания новее последних в таблице.")
+                                                .arg(QString::fromUtf8(e.what())));
+        }
+    }
+    owed_.Target = target;
+    return owed_;
+}
+
+// A list that cannot be written is kept in memory for the rest of the run, and said so.
+void TDatabaseActions::KeepOwed(const QString& keptPath, TOwedReadings owed)
+{
+    if (owed == owed_ && (keptPath.isEmpty() || QFileInfo::exists(keptPath)))
+        return;
+    owed_ = std::move(owed);
+    if (keptPath.isEmpty())
+        return;
+    try {
+        WriteOwedReadings(keptPath, owed_);
+    } catch (const Exception& e) {
+        window_.TellFailure(kOwedList + QStringLiteral(" не записан: %1. До конца работы программы он хранится в памяти.")
+                                            .arg(QString::fromUtf8(e.what())));
+    }
 }
 
 // The export ran by itself: its failure is told on the unattended channel, whatever shows the
-// other red lines.
+// other red lines, with what it had to send.
 void TDatabaseActions::TellAutoExport(const TProgressOutcome& outcome, const TAutoExportResult& result) const
 {
-    if (outcome.Completed && unsent_.empty()) {
+    const qint64 unsent = result.Pending - result.Written;
+    if (outcome.Completed && unsent <= 0) {
         Log.Post(QStringLiteral("В базу данных выгружено показаний: %1").arg(result.Written), kLogSent);
         return;
     }
@@ -213,9 +275,10 @@ void TDatabaseActions::TellAutoExport(const TProgressOutcome& outcome, const TAu
         : !outcome.Completed ? QStringLiteral("Автоматический экспорт в базу данных прерван")
                              : QStringLiteral("Автоматический экспорт в базу данных выполнен не полностью");
     QString line = QStringLiteral("%1: выгружено показаний: %2 из %3").arg(head).arg(result.Written).arg(result.Pending);
-    if (!unsent_.empty())
-        line += QStringLiteral(", не выгружено: %1; они будут выгружены при следующем экспорте").arg(unsent_.size());
+    if (unsent > 0)
+        line += QStringLiteral(", не выгружено: %1; они будут выгружены при следующем экспорте").arg(unsent);
     window_.TellFailure(line);
+    ListFailures(result.Refusals);
     if (!outcome.Error.isEmpty())
         window_.TellFailure(outcome.Error);
 }

@@ -1,5 +1,6 @@
 #include "app/files/DatabaseTransfer.h"
 
+#include "base/Exception.h"
 #include "core/DB/ReadingsQuery.h"
 #include "core/DB/ReadingsTable.h"
 #include "core/Device/PointHistory.h"
@@ -29,12 +30,23 @@ qint64 CountPoints(const std::vector<TSilos*>& suspensions)
 }
 
 void ExportArchiveToDB(const std::vector<TSilos*>& suspensions, const QString& connectionString, const QString& table,
-                       IRowProgress* progress, const ExchangeLogSink& log)
+                       IRowProgress* progress, const ExchangeLogSink& log, std::vector<QString>* refusals)
 {
     TReadingsTable rows(connectionString, table, progress, log);
-    for (const TSilos* silos : suspensions)
-        silos->SaveToTable(rows);
-    rows.Commit();
+    const auto keepRefusals = [&rows, refusals] {
+        if (refusals)
+            for (const TReadingsTable::TRefusal& refusal : rows.RefusedRows())
+                refusals->push_back(refusal.Told);
+    };
+    try {
+        for (const TSilos* silos : suspensions)
+            silos->SaveToTable(rows);
+        rows.Commit();
+    } catch (const Exception&) {
+        keepRefusals();
+        throw;
+    }
+    keepRefusals();
 }
 
 namespace {

@@ -22,9 +22,10 @@ qint64 CountPoints(const std::vector<TSilos*>& suspensions);
 
 // Appends one row per point; nothing is deleted first, so exporting twice writes the rows twice.
 // Raises Exception when the table cannot be opened or the database fails as a whole; a row
-// refused for a fault of its own is a red log line.
+// refused for a fault of its own is a red log line, and its line is added to `refusals` (when
+// given), also when the export ends early.
 void ExportArchiveToDB(const std::vector<TSilos*>& suspensions, const QString& connectionString, const QString& table,
-                       IRowProgress* progress, const ExchangeLogSink& log);
+                       IRowProgress* progress, const ExchangeLogSink& log, std::vector<QString>* refusals = nullptr);
 // The readings an import would drop: the sensors' points at times (within kSamePointSpan) for
 // which the table holds no row of that sensor, and how many sensors hold them.
 struct TReadingsLeftOut {

@@ -276,6 +276,53 @@ TEST_F(DataFileActionsTest, TheExportAfterASaveAppendsOnlyNewReadings)
     EXPECT_THROW(exportNew("Missing"), Exception);
 }
 
+// The program ends between an automatic export whose table refused a reading amid readings it
+// took and the next one: the next start's first export sends that reading, once, beside the new.
+TEST_F(DataFileActionsTest, WhatTheAutomaticExportOwesIsSentAfterARestart)
+{
+    const QString connection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
+    const auto makeTable = [&connection](const QString& valColumn) {
+        TDBConnection db(connection, TDBOpen::MayCreate);
+        db.Exec("CREATE TABLE Fresh (SilosName varchar(30) NOT NULL, DevAddr int NOT NULL, DevNo int NOT NULL, "
+                "TIT int NOT NULL, FixTime float NOT NULL, " + valColumn + ")");
+        if (db.Tables().contains("Readings")) {
+            db.Exec("INSERT INTO Fresh SELECT * FROM Readings");
+            db.Exec("DROP TABLE Readings");
+        }
+        db.Exec("ALTER TABLE Fresh RENAME TO Readings");
+    };
+    makeTable("Val float NOT NULL CHECK (Val < 4000)");
+    TfmMain& main = StartFresh();
+    main.Settings.DBConnection = connection;
+    main.Settings.DBTable = "Readings";
+    main.Settings.DBAutoExport = true;
+    NewPoint(45000.25, 11);
+    NewPoint(45000.5, 5000);
+    NewPoint(45000.75, 13);
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    ASSERT_TRUE(main.Execute(main.acSaveDAT));
+    const QStringList lines = ErrorLines(main);
+    EXPECT_TRUE(lines.contains("Автоматический экспорт в базу данных выполнен не полностью: выгружено показаний: 2 из 3, "
+                               "не выгружено: 1; они будут выгружены при следующем экспорте"))
+        << lines.join('\n').toStdString();
+    EndWindow();
+
+    makeTable("Val float NOT NULL");
+    TfmMain& restarted = StartDemo();
+    ASSERT_TRUE(restarted.Settings.DBAutoExport);
+    NewPoint(45001.5, 14);
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    ASSERT_TRUE(restarted.Execute(restarted.acSaveDAT));
+    EXPECT_TRUE(ErrorLines(restarted).isEmpty()) << ErrorLines(restarted).join('\n').toStdString();
+    TDBConnection db(connection);
+    QSqlQuery query(db.Database());
+    ASSERT_TRUE(query.exec("SELECT Val FROM Readings ORDER BY FixTime"));
+    std::vector<double> values;
+    while (query.next())
+        values.push_back(query.value(0).toDouble());
+    EXPECT_EQ(values, (std::vector<double>{11, 5000, 13, 14}));
+}
+
 // After the readings change without a pass (an import, "Очистить архив") every frame is painted
 // anew and the detail shows what memory holds: the newest poll, or nothing once cleared.
 TEST_F(DataFileActionsTest, AfterAnImportOrClearingEveryFrameAndTheDetailShowTheReadings)

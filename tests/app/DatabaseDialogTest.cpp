@@ -13,6 +13,7 @@
 #include "app/dialogs/ProgressThread.h"
 #include "app/files/DataFileActions.h"
 #include "app/files/DatabaseTransfer.h"
+#include "app/files/OwedReadings.h"
 #include "app/files/DatabaseActions.h"
 #include "base/Exception.h"
 #include "core/DB/ConnectionString.h"
@@ -127,7 +128,8 @@ protected:
     TDatabaseActions Actions()
     {
         return TDatabaseActions(monitor, {&modal.Window, &modified, nullptr, [this] { return Board(); },
-                                          [this] { ++readingsShown; }, [this](const QString& line) { told << line; }});
+                                          [this] { ++readingsShown; }, [this](const QString& line) { told << line; },
+                                          [this](const QString& line) { listed << line; }});
     }
     // The table made anew with the columns given, its rows kept.
     void RemakeTable(const QString& valColumn)
@@ -208,7 +210,8 @@ protected:
     bool modified = false;
     QStringList redLines;
     int readingsShown = 0;   // the board and the detail were told the readings changed
-    QStringList told;        // lines of the error list
+    QStringList told;        // lines of the error list, the taskbar marked
+    QStringList listed;      // lines of the error list that a box or a told line points to
     UnwritableDatabase unwritable;
 };
 
@@ -570,7 +573,9 @@ TEST_P(DatabaseTest, AnExportIntoADatabaseThatCannotBeWrittenEndsAtOnce)
     EXPECT_EQ(Rows(), 0);
 }
 
-// Rows the table refuses one by one leave the export incomplete, and the box says how many.
+// Rows the table refuses one by one leave the export incomplete, and the box says how many and
+// why: the first five reasons in the box, all of them in the error list whatever its switch
+// (and not as red lines too, which would show them twice with the switch on).
 TEST_P(DatabaseTest, AnExportWithRefusedRowsSaysWhatWentAndWhatDidNot)
 {
     FillHistories();
@@ -579,11 +584,24 @@ TEST_P(DatabaseTest, AnExportWithRefusedRowsSaysWhatWentAndWhatDidNot)
     modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
     modal.ThenAnswer(QMessageBox::Ok);
     actions.acExportExecute();
-    EXPECT_EQ(modal.questions, std::vector<QString>{"Экспорт выполнен не полностью: в базу данных выгружено показаний: "
-                                                    "2400 из 3600; не приняты базой данных: 1200 (причины — в панели "
-                                                    "сообщений)."});
+    ASSERT_EQ(modal.questions.size(), 1u);
+    const QStringList lines = modal.questions[0].split('\n');
+    ASSERT_EQ(lines.size(), 7) << modal.questions[0].toStdString();
+    EXPECT_EQ(lines[0], "Экспорт выполнен не полностью: в базу данных выгружено показаний: 2400 из 3600; не приняты "
+                        "базой данных: 1200 (причины — в панели сообщений).");
+    EXPECT_EQ(lines[1], QStringLiteral("Не приняты базой данных (всего 1200, все — в панели сообщений):"));
+    ASSERT_EQ(listed.size(), 1200);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(lines[2 + i].startsWith(QStringLiteral("База данных не приняла показание \"1-3\" 1-3, датчик 1: ")))
+            << lines[2 + i].toStdString();
+        EXPECT_EQ(lines[2 + i], listed[i]);
+    }
+    EXPECT_TRUE(listed.back().startsWith(QStringLiteral("База данных не приняла показание \"1-3\" 1-3, датчик 6: ")))
+        << listed.back().toStdString();
     EXPECT_EQ(modal.icons, std::vector<QMessageBox::Icon>{QMessageBox::Warning});
     EXPECT_EQ(Rows(), 2400);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(redLines.isEmpty()) << redLines.size();
 }
 
 // Rows the automatic export could not write are sent by the next one, though later rows of the
@@ -653,6 +671,153 @@ TEST_P(DatabaseTest, AFailedOrCancelledAutomaticExportIsAnErrorLineWithTheCount)
     QCoreApplication::processEvents();
     EXPECT_TRUE(redLines.isEmpty()) << "told twice: " << redLines.join('\n').toStdString();
     EXPECT_EQ(Rows(), kAllPoints);
+}
+
+// What the automatic export owes outlives the program: a row the table refused amid rows it
+// took is kept beside the data file and sent by the first export after a restart, once; a later
+// export sends nothing twice.
+TEST_P(DatabaseTest, TheAutomaticExportKeepsWhatItOwesAcrossARestart)
+{
+    monitor.Settings.DataFile = folders.HomeFile("readings.dxml");
+    FillHistories();
+    std::vector<TTITPoint> points = Silos(1)->GetTIT(2)->Points();
+    points[50].Value = 5000;
+    Silos(1)->GetTIT(2)->AssignPoints(points);
+    RemakeTable("Val float NOT NULL CHECK (Val < 4000)");
+    {
+        TDatabaseActions actions = Actions();
+        modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+        actions.ExportAfterSave();
+        EXPECT_EQ(Rows(), kAllPoints - 1);
+        ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+        EXPECT_TRUE(told[0].endsWith(", не выгружено: 1; они будут выгружены при следующем экспорте"));
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_TRUE(listed[0].startsWith(QStringLiteral("База данных не приняла показание \"1-2\" 1-2, датчик 3: ")))
+            << listed[0].toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(folders.HomeFile("readings.dxml.autoexport")));
+
+    // The program starts again; the table takes the row now.
+    RemakeTable("Val float NOT NULL");
+    told.clear();
+    TDatabaseActions actions = Actions();
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 1);
+    actions.ExportAfterSave();
+    EXPECT_EQ(Rows(), kAllPoints);
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 0);
+    actions.ExportAfterSave();
+    TDatabaseActions restarted = Actions();
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 0);
+    restarted.ExportAfterSave();
+    EXPECT_EQ(Rows(), kAllPoints);
+}
+
+// An automatic export that cannot read its table counts what it had to send: the points newer
+// than what the table was last known to hold, one on each of the 18 sensors, in the same run
+// and after a restart alike.
+TEST_P(DatabaseTest, AnAutomaticExportThatCannotReadTheTableCountsWhatItHadToSend)
+{
+    monitor.Settings.DataFile = folders.HomeFile("readings.dxml");
+    FillHistories();
+    TDatabaseActions actions = Actions();
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), kAllPoints);
+    actions.ExportAfterSave();
+    for (int s = 0; s < kSuspensions; ++s)
+        for (int t = 0; t < kSensors; ++t) {
+            std::vector<TTITPoint> points = Silos(s)->GetTIT(t)->Points();
+            points.push_back(points.back());
+            points.back().SetTime(46000);
+            Silos(s)->GetTIT(t)->AssignPoints(points);
+        }
+    {
+        TDBConnection db(connection);
+        db.Exec("DROP TABLE " + table);
+    }
+    const QString line = "Автоматический экспорт в базу данных прерван ошибкой: выгружено показаний: 0 из 18, не "
+                         "выгружено: 18; они будут выгружены при следующем экспорте";
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    actions.ExportAfterSave();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0], line);
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("в базе данных нет такой таблицы: "))) << told[1].toStdString();
+    told.clear();
+    TDatabaseActions restarted = Actions();
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    restarted.ExportAfterSave();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0], line);
+}
+
+// A kept list that cannot be read is told, and the export sends what is newer than the table's
+// newest rows (here every reading, the table being empty); the list is then written anew. One
+// that cannot be written is told too, and what is owed stays in memory for the run. A missing
+// list, and one owed to another table, are no fault.
+TEST_P(DatabaseTest, AKeptListThatCannotBeReadOrWrittenIsTold)
+{
+    const QString dataFile = folders.HomeFile("readings.dxml");
+    const QString kept = dataFile + ".autoexport";
+    monitor.Settings.DataFile = dataFile;
+    FillHistories();
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<autoexport target=\"x\"><unsent SilosName=\"1-1\" DevAddr=\"1\" DevNo=\"1\" TIT=\"1\" FixTime=\"nan\"/>");
+    }
+    TDatabaseActions actions = Actions();
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), kAllPoints);
+    actions.ExportAfterSave();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Список показаний, ещё не выгруженных автоматическим экспортом, не "
+                                                  "прочитан: файл \"%1\": ").arg(kept)))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].endsWith(QStringLiteral(". Выгружаются показания новее последних в таблице."))) << told[0].toStdString();
+    EXPECT_EQ(Rows(), kAllPoints);
+    EXPECT_EQ(ReadOwedReadings(kept).Target, OwedTarget(connection, table));
+
+    // A list owed to another table is left for that table, silently; this one's starts afresh.
+    told.clear();
+    TOwedReadings other;
+    other.Target = OwedTarget(connection, table + "_other");
+    other.Unsent.insert({"1-1", 1, 1, 1, 45000});
+    WriteOwedReadings(kept, other);
+    TDatabaseActions restarted = Actions();
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 0);
+    restarted.ExportAfterSave();
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    EXPECT_EQ(Rows(), kAllPoints);
+
+    // A data file whose folder is a file: the list has no place, and the run keeps it. Of two
+    // later points the table refuses the first and takes the second: the first is owed.
+    {
+        QFile blocked(folders.HomeFile("blocked"));
+        ASSERT_TRUE(blocked.open(QIODevice::WriteOnly));
+    }
+    monitor.Settings.DataFile = folders.HomeFile("blocked/readings.dxml");
+    std::vector<TTITPoint> points = Silos(0)->GetTIT(0)->Points();
+    for (const double value : {5000.0, 1.0}) {
+        points.push_back(points.back());
+        points.back().SetTime(points.back().Time + 1);
+        points.back().Value = value;
+    }
+    Silos(0)->GetTIT(0)->AssignPoints(points);
+    RemakeTable("Val float NOT NULL CHECK (Val < 4000)");
+    TDatabaseActions homeless = Actions();
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    homeless.ExportAfterSave();
+    ASSERT_EQ(told.size(), 2) << told.join('\n').toStdString();
+    EXPECT_EQ(told[0], "Автоматический экспорт в базу данных выполнен не полностью: выгружено показаний: 1 из 2, не "
+                       "выгружено: 1; они будут выгружены при следующем экспорте");
+    const QString unwritten = QStringLiteral("Список показаний, ещё не выгруженных автоматическим экспортом, не записан: "
+                                             "файл \"%1\": ")
+                                  .arg(folders.HomeFile("blocked/readings.dxml.autoexport"));
+    EXPECT_TRUE(told[1].startsWith(unwritten)) << told[1].toStdString();
+    EXPECT_TRUE(told[1].endsWith(QStringLiteral(". До конца работы программы он хранится в памяти.")))
+        << told[1].toStdString();
+    RemakeTable("Val float NOT NULL");
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 1);
+    homeless.ExportAfterSave();
+    EXPECT_EQ(Rows(), kAllPoints + 2);
 }
 
 // The export after a save appends only what the table lacks, under the same dialog.
@@ -891,7 +1056,7 @@ TEST(DatabaseCommands, AMissingSQLiteFileIsToldAsMissingAndNothingIsMade)
     QStringList told;
     TDatabaseActions actions(monitor, {&modal.Window, &modified, nullptr,
                                        [&monitor] { return std::vector<TSilos*>{monitor.HardConfig->GetMB(0)->GetSilos(0)}; },
-                                       {}, [&told](const QString& line) { told << line; }});
+                                       {}, [&told](const QString& line) { told << line; }, {}});
     const QString missing = QStringLiteral("файл базы данных \"%1\" не существует").arg(path);
 
     modal.ThenAnswer(QMessageBox::Ok);
@@ -911,6 +1076,47 @@ TEST(DatabaseCommands, AMissingSQLiteFileIsToldAsMissingAndNothingIsMade)
     ASSERT_EQ(told.size(), 2) << told.join('\n').toStdString();
     EXPECT_EQ(told[1], missing);
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// The operator's export whose table refuses a row says in its box that the reasons are in the
+// error list: they are there, whatever its switch, and the taskbar is left alone (he was told).
+TEST(ManualExport, TheReasonsOfRefusedRowsAreInTheErrorListWhateverItsSwitch)
+{
+    TAppFolders folders;
+    TScriptedModal modal;
+    const QString connection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
+    {
+        TDBConnection db(connection, TDBOpen::MayCreate);
+        db.Exec("CREATE TABLE Readings (SilosName varchar(30) NOT NULL, DevAddr int NOT NULL, DevNo int NOT NULL, "
+                "TIT int NOT NULL, FixTime float NOT NULL, Val float NOT NULL CHECK (Val < 4000))");
+    }
+    TMainWindowUnderTest window({"/opt/Tavik_zuzid/Tavik_zuzid", "no_com"}, modal);
+    window.show();
+    QCoreApplication::processEvents();
+    window.Settings.DBConnection = connection;
+    window.Settings.DBTable = "Readings";
+    window.acShowErr->setChecked(false);
+    window.lbErr->clear();
+    window.setAccessibleDescription({});
+    TTITPoint point;
+    point.SetTime(45000.5);
+    point.Value = 5000;
+    window.HardConfig->GetMB(0)->GetSilos(0)->GetTIT(0)->AssignPoints({point});
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    modal.ThenAnswer(QMessageBox::Ok);
+    ASSERT_TRUE(window.Execute(window.acExport));
+    ASSERT_EQ(modal.questions.size(), 1u);
+    EXPECT_TRUE(modal.questions[0].contains(QStringLiteral("(причины — в панели сообщений)")));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.lbErr->count(), 1);
+    const QString name = window.HardConfig->GetMB(0)->GetSilos(0)->GetName();
+    EXPECT_TRUE(window.lbErr->item(0)->text().contains(
+        QStringLiteral("База данных не приняла показание \"%1\" 1-1, датчик 1: ").arg(name)))
+        << window.lbErr->item(0)->text().toStdString();
+    EXPECT_TRUE(modal.questions[0].endsWith(window.lbErr->item(0)->text().section(QStringLiteral(" : "), 1)))
+        << "the box quotes the line";
+    EXPECT_NE(window.accessibleDescription(), QStringLiteral("Error"));
+    window.Modified = false;
 }
 
 namespace {
