@@ -143,6 +143,16 @@ protected:
         db.Exec("DROP TABLE " + table);
         db.Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(fresh, table));
     }
+    // The histories filled, sensor 1.2 with a point amid the others that the table (made anew)
+    // refuses: a value of 5000 against a check of below 4000.
+    void FillWithOnePointTheTableRefuses()
+    {
+        FillHistories();
+        std::vector<TTITPoint> points = Silos(1)->GetTIT(2)->Points();
+        points[50].Value = 5000;
+        Silos(1)->GetTIT(2)->AssignPoints(points);
+        RemakeTable("Val float NOT NULL CHECK (Val < 4000)");
+    }
     // A database that refuses every row of the table.
     QString UnwritableConnection()
     {
@@ -200,6 +210,34 @@ protected:
             EXPECT_EQ(dialog.pbProcess->value(), maximum);
             return result;
         });
+    }
+
+    // Imports twice, the operator asked the question each time: "Нет" changes nothing, "Да" takes
+    // the table's rows and tells how many it took.
+    void ImportAnsweringNoThenYes(const QString& question, qint64 taken)
+    {
+        const auto before = Histories();
+        TDatabaseActions actions = Actions();
+        for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+            modal.questions.clear();
+            modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+            modal.ThenAnswer(answer);
+            if (answer == QMessageBox::Yes)
+                modal.ThenAnswer(QMessageBox::Ok);
+            actions.acImportExecute();
+            if (answer == QMessageBox::No) {
+                EXPECT_EQ(modal.questions, std::vector<QString>{question});
+                EXPECT_EQ(Histories(), before);
+                EXPECT_FALSE(modified);
+                EXPECT_EQ(readingsShown, 0);
+            } else {
+                EXPECT_EQ(modal.questions,
+                          (std::vector<QString>{question, QStringLiteral("Импорт завершён: из базы данных загружено "
+                                                                         "показаний: %1.").arg(taken)}));
+                EXPECT_TRUE(modified);
+                EXPECT_EQ(readingsShown, 1);
+            }
+        }
     }
 
     TAppFolders folders;
@@ -424,32 +462,13 @@ TEST_P(DatabaseTest, AnImportFindingNoRowOfTheBoardAsksBeforeItClearsAnything)
     for (int s = 0; s < kSuspensions; ++s)
         Silos(s)->SetSilosName(QString());
     SetFormerPoints();
-    const auto before = Histories();
     const QString question = QStringLiteral("В таблице \"%1\" (строк в таблице: 3600) нет части показаний архива: "
                                             "датчиков: 18, показаний: 18.\nИмпорт заменит архив показаниями таблицы, и эти "
                                             "показания будут удалены. Продолжить?")
                                  .arg(table);
-    TDatabaseActions actions = Actions();
-    modal.questions.clear();
-    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
-    modal.ThenAnswer(QMessageBox::No);
-    actions.acImportExecute();
-    EXPECT_EQ(modal.questions, std::vector<QString>{question});
-    EXPECT_EQ(Histories(), before);
-    EXPECT_FALSE(modified);
-    EXPECT_EQ(readingsShown, 0);
-
-    modal.questions.clear();
-    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
-    modal.ThenAnswer(QMessageBox::Yes);
-    modal.ThenAnswer(QMessageBox::Ok);
-    actions.acImportExecute();
-    EXPECT_EQ(modal.questions,
-              (std::vector<QString>{question, "Импорт завершён: из базы данных загружено показаний: 0."}));
+    ImportAnsweringNoThenYes(question, 0);
     EXPECT_EQ(HistoryOf(*Silos(0)->GetTIT(0)), (History{0, 0, 0}));
     EXPECT_EQ(HistoryOf(*Silos(2)->GetTIT(5)), (History{0, 0, 0}));
-    EXPECT_TRUE(modified);
-    EXPECT_EQ(readingsShown, 1);
 }
 
 // A table holding the rows of some sensors only would leave the others without their readings:
@@ -466,32 +485,14 @@ TEST_P(DatabaseTest, AnImportOfSomeSensorsRowsAsksWithTheCountsOfWhatWouldGo)
         db.Exec(QStringLiteral("DELETE FROM %1 WHERE TIT = 1 AND FixTime >= %2").arg(table).arg(45000 + 150 / 24.0, 0, 'f', 9));
     }
     ASSERT_EQ(Rows(), 1150);
-    const auto before = Histories();
     const QString question =
         QStringLiteral("В таблице \"%1\" (строк в таблице: 1150) нет части показаний архива: датчиков: 13, показаний: "
                        "2450.\nИмпорт заменит архив показаниями таблицы, и эти показания будут удалены. Продолжить?")
             .arg(table);
-    TDatabaseActions actions = Actions();
-    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
-    modal.ThenAnswer(QMessageBox::No);
-    actions.acImportExecute();
-    EXPECT_EQ(modal.questions, std::vector<QString>{question});
-    EXPECT_EQ(Histories(), before);
-    EXPECT_FALSE(modified);
-    EXPECT_EQ(readingsShown, 0);
-
-    modal.questions.clear();
-    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
-    modal.ThenAnswer(QMessageBox::Yes);
-    modal.ThenAnswer(QMessageBox::Ok);
-    actions.acImportExecute();
-    EXPECT_EQ(modal.questions,
-              (std::vector<QString>{question, "Импорт завершён: из базы данных загружено показаний: 1150."}));
+    ImportAnsweringNoThenYes(question, 1150);
     EXPECT_EQ(HistoryOf(*Silos(0)->GetTIT(0)), (History{150, 0, 149 * 0.25}));
     EXPECT_EQ(HistoryOf(*Silos(0)->GetTIT(5)), (History{200, 500, 500 + 199 * 0.25}));
     EXPECT_EQ(HistoryOf(*Silos(1)->GetTIT(0)), (History{0, 0, 0}));
-    EXPECT_TRUE(modified);
-    EXPECT_EQ(readingsShown, 1);
 }
 
 // Rows whose time or value is no number would become readings nobody measured, and the
@@ -605,32 +606,48 @@ TEST_P(DatabaseTest, AnExportWithRefusedRowsSaysWhatWentAndWhatDidNot)
 }
 
 // Rows the automatic export could not write are sent by the next one, though later rows of the
-// same sensors went; each export that did not send everything is a line of the error list.
+// same sensors went, in the same run and after a restart alike: what is owed is kept beside the
+// data file. Each export that did not send everything is a line of the error list, the reason of
+// each refused row another; a later export sends nothing twice.
 TEST_P(DatabaseTest, TheAutomaticExportSendsAgainWhatDidNotGo)
 {
-    FillHistories();
-    // Sensor 1.2 has a point the table refuses amid points it takes.
-    std::vector<TTITPoint> points = Silos(1)->GetTIT(2)->Points();
-    points[50].Value = 5000;
-    Silos(1)->GetTIT(2)->AssignPoints(points);
-    RemakeTable("Val float NOT NULL CHECK (Val < 4000)");
-    TDatabaseActions actions = Actions();
-    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
-    actions.ExportAfterSave();
-    EXPECT_EQ(Rows(), kAllPoints - 1);
-    EXPECT_EQ(told, QStringList{"Автоматический экспорт в базу данных выполнен не полностью: выгружено показаний: "
-                                "3599 из 3600, не выгружено: 1; они будут выгружены при следующем экспорте"});
+    monitor.Settings.DataFile = folders.HomeFile("readings.dxml");
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "in the same run");
+        {
+            TDBConnection db(connection);
+            db.Exec("DELETE FROM " + table);
+        }
+        told.clear();
+        listed.clear();
+        FillWithOnePointTheTableRefuses();
+        auto actions = std::make_unique<TDatabaseActions>(Actions());
+        modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+        actions->ExportAfterSave();
+        EXPECT_EQ(Rows(), kAllPoints - 1);
+        EXPECT_EQ(told, QStringList{"Автоматический экспорт в базу данных выполнен не полностью: выгружено показаний: "
+                                    "3599 из 3600, не выгружено: 1; они будут выгружены при следующем экспорте"});
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_TRUE(listed[0].startsWith(QStringLiteral("База данных не приняла показание \"1-2\" 1-2, датчик 3: ")))
+            << listed[0].toStdString();
+        EXPECT_TRUE(QFileInfo::exists(folders.HomeFile("readings.dxml.autoexport")));
+        if (restart)
+            actions = std::make_unique<TDatabaseActions>(Actions());
 
-    // The table takes it now: the next export sends that row alone.
-    RemakeTable("Val float NOT NULL");
-    told.clear();
-    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 1);
-    actions.ExportAfterSave();
-    EXPECT_EQ(Rows(), kAllPoints);
-    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
-    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 0);
-    actions.ExportAfterSave();
-    EXPECT_EQ(Rows(), kAllPoints);
+        // The table takes it now: the next export sends that row alone.
+        RemakeTable("Val float NOT NULL");
+        told.clear();
+        ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 1);
+        actions->ExportAfterSave();
+        EXPECT_EQ(Rows(), kAllPoints);
+        EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+        ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 0);
+        actions->ExportAfterSave();
+        actions = std::make_unique<TDatabaseActions>(Actions());
+        ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 0);
+        actions->ExportAfterSave();
+        EXPECT_EQ(Rows(), kAllPoints);
+    }
 }
 
 // A database that cannot be written, and the operator's cancellation, end the automatic export
@@ -670,46 +687,6 @@ TEST_P(DatabaseTest, AFailedOrCancelledAutomaticExportIsAnErrorLineWithTheCount)
     EXPECT_TRUE(told[1].startsWith(UnwritableReason())) << told[1].toStdString();
     QCoreApplication::processEvents();
     EXPECT_TRUE(redLines.isEmpty()) << "told twice: " << redLines.join('\n').toStdString();
-    EXPECT_EQ(Rows(), kAllPoints);
-}
-
-// What the automatic export owes outlives the program: a row the table refused amid rows it
-// took is kept beside the data file and sent by the first export after a restart, once; a later
-// export sends nothing twice.
-TEST_P(DatabaseTest, TheAutomaticExportKeepsWhatItOwesAcrossARestart)
-{
-    monitor.Settings.DataFile = folders.HomeFile("readings.dxml");
-    FillHistories();
-    std::vector<TTITPoint> points = Silos(1)->GetTIT(2)->Points();
-    points[50].Value = 5000;
-    Silos(1)->GetTIT(2)->AssignPoints(points);
-    RemakeTable("Val float NOT NULL CHECK (Val < 4000)");
-    {
-        TDatabaseActions actions = Actions();
-        modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
-        actions.ExportAfterSave();
-        EXPECT_EQ(Rows(), kAllPoints - 1);
-        ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
-        EXPECT_TRUE(told[0].endsWith(", не выгружено: 1; они будут выгружены при следующем экспорте"));
-        ASSERT_EQ(listed.size(), 1);
-        EXPECT_TRUE(listed[0].startsWith(QStringLiteral("База данных не приняла показание \"1-2\" 1-2, датчик 3: ")))
-            << listed[0].toStdString();
-    }
-    EXPECT_TRUE(QFileInfo::exists(folders.HomeFile("readings.dxml.autoexport")));
-
-    // The program starts again; the table takes the row now.
-    RemakeTable("Val float NOT NULL");
-    told.clear();
-    TDatabaseActions actions = Actions();
-    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 1);
-    actions.ExportAfterSave();
-    EXPECT_EQ(Rows(), kAllPoints);
-    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
-    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 0);
-    actions.ExportAfterSave();
-    TDatabaseActions restarted = Actions();
-    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 0);
-    restarted.ExportAfterSave();
     EXPECT_EQ(Rows(), kAllPoints);
 }
 
