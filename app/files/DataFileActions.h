@@ -53,8 +53,8 @@ public:
 
     // The tree takes exactly the readings of Settings.DataFile (every sensor the file does not
     // name is left empty; none when it does not exist; the status bar shows the path), rebuilds
-    // the poll history, and marks the readings saved. Rescued readings taken back and not yet saved go with
-    // the tree, so their files are no longer to be removed.
+    // the poll history, and marks the readings saved. Rescued readings taken back and not yet
+    // saved go with the tree, so their files are no longer to be removed.
     void LoadDataFile();
     // Rescued readings taken back have left memory unsaved (another data file, an import): their
     // files stay, to be offered again at the next start.
