@@ -54,6 +54,8 @@ void TDataFileActions::LoadDataFile()
     window_.PathPanel->SetText(Settings.DataFile);
     partlyRead_.clear();
     KeepRescueFiles();
+    if (HardConfig)
+        HardConfig->ClearReadings();   // no sensor keeps readings of another file or of memory
     if (HardConfig && !Settings.DataFile.isEmpty()) {
         const TDataFileLoad load = ::LoadDataFile(*HardConfig, Settings.DataFile, Settings.AveragePeriod, Log.Sink());
         if (load.IsPartial())

@@ -51,9 +51,10 @@ public:
     // The readings of the context's tree, in the file its settings name.
     TDataFileActions(TMonitor& monitor, TDataFileWindow window);
 
-    // Reads Settings.DataFile when it exists (the status bar shows the path), rebuilds the poll
-    // history, and marks the readings saved. Rescued readings taken back and not yet saved go with
-    // the tree, so their files are no longer to be removed.
+    // The tree takes exactly the readings of Settings.DataFile (every sensor the file does not
+    // name is left empty; none when it does not exist; the status bar shows the path), rebuilds
+    // the poll history, and marks the readings saved. Rescued readings taken back and not yet
+    // saved go with the tree, so their files are no longer to be removed.
     void LoadDataFile();
     // Rescued readings taken back have left memory unsaved (another data file, an import): their
     // files stay, to be offered again at the next start.
