@@ -207,6 +207,8 @@ private:
     void StartDialogPage();
     // After the data loop: column footer, summary, the page footers.
     void EndPageBuild();
+    // After a break the band asked for: the headers of the groups that go on past it, each once.
+    void RepeatGroupHeaders(TrpBand* asking);
     void RunDataLoop(int level, int deepest);
     // After a record: the footers of the groups that end and the headers of those that start;
     // counted when the record is yet to be counted in the band's LINE#.
