@@ -105,9 +105,9 @@ public:
     void BuildPage();
     // Frees the bands.
     void EndReport();
-    // Page and column breaks; the band that asked for a column break repeats its header.
-    // NewPage is true when it began a page; a page that holds nothing of the report's body yet
-    // is kept instead.
+    // Page and column breaks. NewPage is true when it began a page; a page that holds nothing
+    // of the report's body yet is kept instead. NewColumn, asked by a band, repeats the headers
+    // of the groups that go on past the break and, for a data band, the data band's header.
     bool NewPage();
     void NewColumn(TrpBand* band);
     // The next page column, or a new page after the last: NewColumn without repeating headers.
