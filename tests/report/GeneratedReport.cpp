@@ -156,6 +156,14 @@ void TGeneratedReport::MakeBands()
             text.insert(1, tail);
         return text.join(QLatin1Char('\n'));
     };
+    // The child band of a band, when it has one, its memo of that name reading the text.
+    const auto addChild = [&](TrpBandView* parent, const std::optional<TGenBand>& child, const QString& name,
+                              const QString& text) {
+        if (!child)
+            return;
+        parent->ChildBand = name + QStringLiteral("Band");
+        addBand(btChild, *child, name, lines(text, *child));
+    };
     if (t_.title) {
         const int top = addBand(btReportTitle, *t_.title, QStringLiteral("T"), lines(QStringLiteral("T"), *t_.title)).second;
         if (t_.subReportRows)
@@ -186,11 +194,7 @@ void TGeneratedReport::MakeBands()
                                     .first;
             band->FormatText = keyNames[level].arg(g + 1);
             band->Master = dataBands[level];
-            if (group.child) {
-                band->ChildBand = name + QStringLiteral("ChildBand");
-                addBand(btChild, *group.child, name + QStringLiteral("Child"),
-                        lines(GroupWord(gwChildText, level, g) + QLatin1Char(' ') + text, *group.child));
-            }
+            addChild(band, group.child, name + QStringLiteral("Child"), GroupWord(gwChildText, level, g) + QLatin1Char(' ') + text);
         }
     };
     const auto addGroupFooters = [&](int level) {
@@ -221,10 +225,7 @@ void TGeneratedReport::MakeBands()
         picture->SetBounds(columnMemoWidth + 7, masterTop + t_.pictureTop, 12, t_.pictureHeight);
         picture->Name = QStringLiteral("Pic");
     }
-    if (t_.child) {
-        master->ChildBand = QStringLiteral("CBand");
-        addBand(btChild, *t_.child, QStringLiteral("C"), lines(QStringLiteral("C[tbData.N]"), *t_.child));
-    }
+    addChild(master, t_.child, QStringLiteral("C"), QStringLiteral("C[tbData.N]"));
     if (!t_.innerGroupsFirst)
         addGroupHeaders(glDetail);
     if (t_.detailHeader)
@@ -233,10 +234,7 @@ void TGeneratedReport::MakeBands()
         TrpBandView* detail = addBand(btDetailData, *t_.detail, QStringLiteral("D"),
                                       lines(QStringLiteral("D[tbData.N].[LINE#]"), *t_.detail), QStringLiteral("dsDetail"))
                                   .first;
-        if (t_.detailChild) {
-            detail->ChildBand = QStringLiteral("DCBand");
-            addBand(btChild, *t_.detailChild, QStringLiteral("DC"), lines(QStringLiteral("DC[tbData.N].[DN]"), *t_.detailChild));
-        }
+        addChild(detail, t_.detailChild, QStringLiteral("DC"), QStringLiteral("DC[tbData.N].[DN]"));
     }
     if (!t_.innerGroupsFirst)
         addGroupHeaders(glSubDetail);
@@ -247,11 +245,7 @@ void TGeneratedReport::MakeBands()
         TrpBandView* subDetail = addBand(btSubDetailData, *t_.subDetail, QStringLiteral("S"),
                                          lines(QStringLiteral("S[LINE#]"), *t_.subDetail), QStringLiteral("dsSubDetail"))
                                      .first;
-        if (t_.subDetailChild) {
-            subDetail->ChildBand = QStringLiteral("SCBand");
-            addBand(btChild, *t_.subDetailChild, QStringLiteral("SC"),
-                    lines(QStringLiteral("SC[tbData.N].[DN].[SN]"), *t_.subDetailChild));
-        }
+        addChild(subDetail, t_.subDetailChild, QStringLiteral("SC"), QStringLiteral("SC[tbData.N].[DN].[SN]"));
     }
     if (t_.subDetailFooter)
         addBand(btSubDetailFooter, *t_.subDetailFooter, QStringLiteral("SF"),
