@@ -209,6 +209,11 @@ bool TrpBand::DrawChild()
 {
     if (!Child)
         return false;
+    // A template whose child bands come back to a band of the chain would print it for ever:
+    // the chain ends before a band it is drawing already.
+    for (const TrpBand* drawing = this; drawing; drawing = drawing->ParentBand)
+        if (drawing == Child)
+            return false;
     const QScopedValueRollback parent(Child->ParentBand, this);
     return Child->Draw();
 }

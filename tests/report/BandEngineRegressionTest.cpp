@@ -1396,6 +1396,39 @@ std::vector<TRegressionCase> Cases()
                                                 Place(1, 10, 40, 20, "D3")}));
                      }});
 
+    // Two records of a master band of 20 ("Cell") whose child bands come back to a band of the
+    // chain: the master band its own child, or a chain of two children of 20 ("First", "Second")
+    // whose last names the master band. Each band of the chain prints once a record: the
+    // master at 0 and 20, or at 0 and 60 with its children at 20, 40 and 80, 100.
+    for (bool throughChildren : {false, true}) {
+        cases.push_back({throughChildren ? "a chain of child bands coming back to the master band ended the program"
+                                         : "a band named as its own child ended the program",
+                         [throughChildren](ReportBuild& b) {
+                             AddRecords(b, 2);
+                             TrpBandView* master = b.AddBand(btMasterData, 0, 20, QStringLiteral("Rows"));
+                             b.AddMemo(10, 0, 100, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
+                             master->ChildBand = throughChildren ? QStringLiteral("FirstBand") : QStringLiteral("Rows");
+                             if (!throughChildren)
+                                 return;
+                             b.AddBand(btChild, 30, 20, QStringLiteral("FirstBand"))->ChildBand = QStringLiteral("SecondBand");
+                             b.AddMemo(10, 30, 100, 20, QStringLiteral("1-[tbSilo.Silo]"), QStringLiteral("First"));
+                             b.AddBand(btChild, 60, 20, QStringLiteral("SecondBand"))->ChildBand = QStringLiteral("Rows");
+                             b.AddMemo(10, 60, 100, 20, QStringLiteral("2-[tbSilo.Silo]"), QStringLiteral("Second"));
+                         },
+                         [throughChildren](ReportBuild& b) {
+                             ExpectBuilt(b);
+                             const int step = throughChildren ? 60 : 20;
+                             EXPECT_EQ(Placed(b, QStringLiteral("Cell")),
+                                       (QStringList{Place(0, 10, 0, 20, "1"), Place(0, 10, step, 20, "2")}));
+                             if (throughChildren) {
+                                 EXPECT_EQ(Placed(b, QStringLiteral("First")),
+                                           (QStringList{Place(0, 10, 20, 20, "1-1"), Place(0, 10, 80, 20, "1-2")}));
+                                 EXPECT_EQ(Placed(b, QStringLiteral("Second")),
+                                           (QStringList{Place(0, 10, 40, 20, "2-1"), Place(0, 10, 100, 20, "2-2")}));
+                             }
+                         }});
+    }
+
     return cases;
 }
 
