@@ -254,8 +254,8 @@ TEST_F(IniFileTest, WhyAFileWasNotReadAndWhatAFailedWriteWouldHaveWritten)
 // A file that reads well but cannot be replaced: the text kept is its own lines with the change.
 TEST_F(IniFileTest, AFailedWriteOfAReadableFileKeepsItsOwnLinesWithTheChange)
 {
-    // 250 characters are a valid file name, but the temporary ".<name>.XXXXXX" beside it is
-    // longer than a name may be, so the replacement fails whoever runs the test.
+    // 250 characters are a valid file name, but the temporary ".<name>.Tavik_zuzid-XXXXXX" beside
+    // it is longer than a name may be, so the replacement fails whoever runs the test.
     const std::string longPath = (folder / std::string(250, 'n')).string();
     const std::string old = "; kept\r\n[Общие]\r\nТмах=30\r\nКЗ=КЗ\r\n";
     std::ofstream(longPath, std::ios::binary) << old;
