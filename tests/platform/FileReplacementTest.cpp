@@ -2,13 +2,11 @@
 // at the next replacement of the same file, and no other file however alike its name; the folder
 // is synced once the new file has its name; a replacement dropped uncommitted leaves nothing.
 #include "platform/posix/AtomicFile.h"
-
-#include <gtest/gtest.h>
+#include "support/TestFolder.h"
 
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -16,36 +14,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileReplacementTest : public ::testing::Test {
+class FileReplacementTest : public TTestFolder {
 protected:
+    FileReplacementTest() : TTestFolder("tz_replace_") {}
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("tz_replace_" + std::to_string(getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        TTestFolder::SetUp();
         target = (folder / "demo.dxml").string();
         std::ofstream(target) << "old";
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    static std::string Read(const fs::path& path)
-    {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path folder;
     std::string target;
 };
 
@@ -90,7 +68,7 @@ TEST_F(FileReplacementTest, ALeftoverOfItsOwnNamingGoesAndFilesAlikeStay)
     ASSERT_TRUE(WriteFileAtomically(target, "new", &error)) << error;
     for (const Case& c : cases)
         EXPECT_EQ(!fs::exists(fs::symlink_status(folder / c.name)), c.removed) << c.name;
-    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(ReadFile(target), "new");
     EXPECT_TRUE(fs::exists(folder / "linked"));
     for (int fd : held)
         close(fd);
@@ -106,8 +84,8 @@ TEST_F(FileReplacementTest, TheFolderIsSyncedOnceTheNewFileHasItsName)
         ASSERT_EQ(write(replacement.Descriptor(), "new", 3), 3);
         std::string error;
         const bool committed = replacement.Commit(&error, [&](const std::string& synced_folder) {
-            seen.push_back(synced_folder + ": " + Read(target));
-            EXPECT_EQ(Entries(), std::vector<std::string>{"demo.dxml"});
+            seen.push_back(synced_folder + ": " + ReadFile(target));
+            EXPECT_EQ(FolderEntries(), std::vector<std::string>{"demo.dxml"});
             return synced;
         });
         EXPECT_EQ(seen, std::vector<std::string>{folder.string() + ": new"});
@@ -124,8 +102,8 @@ TEST_F(FileReplacementTest, AReplacementDroppedUncommittedLeavesTheFileAsItWas)
         ASSERT_TRUE(replacement.Open());
         ASSERT_EQ(write(replacement.Descriptor(), "half", 4), 4);
     }
-    EXPECT_EQ(Read(target), "old");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"demo.dxml"});
+    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"demo.dxml"});
 }
 
 } // namespace

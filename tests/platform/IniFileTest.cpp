@@ -1,6 +1,7 @@
 #include "platform/posix/IniFile.h"
 
 #include "base/CodePage.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,36 +14,18 @@
 
 namespace fs = std::filesystem;
 
-class IniFileTest : public ::testing::Test {
+class IniFileTest : public TTestFolder {
 protected:
+    IniFileTest() : TTestFolder("tz_ini_") {}
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("tz_ini_" + std::to_string(getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        TTestFolder::SetUp();
         path = (folder / "Tavik_zuzid.INI").string();
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     void Put(const std::string& octets) { std::ofstream(path, std::ios::binary) << octets; }
-    std::string Contents() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> FolderEntries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::string Contents() const { return ReadFile(path); }
 
-    fs::path folder;
     std::string path;
 };
 
