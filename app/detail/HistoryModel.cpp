@@ -68,15 +68,6 @@ void MergeSensor(std::vector<Row>& rows, const Points& points, uint32_t source, 
                    [source](size_t) { return source; }, key, scratch);
 }
 
-QString Text(const char* format, TDateTime time)
-{
-    return QString::fromStdString(FormatDateTime(format, time));
-}
-
-} // namespace
-
-namespace {
-
 // Every sensor of the suspensions, in the walk's order.
 template <class Work>
 void ForEachSensor(const std::vector<TSilos*>& suspensions, Work work)
@@ -85,6 +76,11 @@ void ForEachSensor(const std::vector<TSilos*>& suspensions, Work work)
         if (silos)
             for (int k = 0; k < silos->TITCount(); ++k)
                 work(*silos->GetTIT(k));
+}
+
+QString Text(const char* format, TDateTime time)
+{
+    return QString::fromStdString(FormatDateTime(format, time));
 }
 
 } // namespace
