@@ -4,9 +4,11 @@
 // twice, each pass followed by its save.
 //
 // Counters, per start of the program:
+// - "end_ms": from the first pass's end (its thread's last signal) until the window has handled
+//   it (the poll history, the board, the save started): how long the end of a pass holds the
+//   window (goal: at most 100 at 20M); "end2_ms" the same for the second pass;
 // - "stall_ms": the longest the window's event loop goes without a turn from the first pass's
-//   start until the save after it has ended (goal: at most 100 at 20M); "stall2_ms" the same for
-//   the second pass;
+//   start until the save after it has ended; "stall2_ms" the same for the second pass;
 // - "mem_x": the history's steady size (its points, 24 octets each) plus the peak resident memory
 //   over the first pass and its save above the memory before it, over the steady size (goal: at
 //   most 1.3).
@@ -21,6 +23,7 @@
 #include "core/DataFile/DataFile.h"
 #include "core/Device/Device.h"
 #include "core/Exchange/BaseSendTH.h"
+#include "core/Exchange/PassRunner.h"
 #include "core/LogFile.h"
 #include "core/Monitor.h"
 #include "report/runtime/RunContext.h"
@@ -231,15 +234,33 @@ double LongestTurn(Start start, Done done)
     return longest;
 }
 
-double RunPass(TBenchWindow& window)
+struct TPassTimes {
+    double End = 0;     // ms from the pass's end until the window has handled it
+    double Stall = 0;   // the longest turn from the pass's start until its save has ended
+};
+
+TPassTimes RunPass(TBenchWindow& window)
 {
-    return LongestTurn(
+    TPassTimes times;
+    Clock::time_point ended;
+    TPassRunner& passes = window.Monitor.Passes;
+    // The window's own handler is connected first, so it runs before the second one here.
+    const QMetaObject::Connection atEnd =
+        QObject::connect(&passes, &TPassRunner::Finished, &passes, [&] { ended = Clock::now(); }, Qt::DirectConnection);
+    const QMetaObject::Connection handled = QObject::connect(
+        &passes, &TPassRunner::Finished, &window,
+        [&] { times.End = std::chrono::duration<double, std::milli>(Clock::now() - ended).count(); },
+        Qt::QueuedConnection);
+    times.Stall = LongestTurn(
         [&] {
             window.aList.UpdateAll();
             if (!window.Execute(window.acFullExchg))
                 throw std::runtime_error("the pass did not start");
         },
         [&] { return !window.SendTH() && !window.DataFileActions->Saving(); });
+    QObject::disconnect(atEnd);
+    QObject::disconnect(handled);
+    return times;
 }
 
 // Starts the program and waits until the window is up and its history is in.
@@ -266,9 +287,13 @@ void MeasurePassEnd(benchmark::State& state, int pointsPerSensor)
         state.ResumeTiming();
         const double before = StatusBytes("VmRSS");
         ResetPeakMemory();
-        state.counters["stall_ms"] = RunPass(*window);
+        const TPassTimes first = RunPass(*window);
         const double peak = StatusBytes("VmHWM");
-        state.counters["stall2_ms"] = RunPass(*window);
+        const TPassTimes second = RunPass(*window);
+        state.counters["end_ms"] = first.End;
+        state.counters["end2_ms"] = second.End;
+        state.counters["stall_ms"] = first.Stall;
+        state.counters["stall2_ms"] = second.Stall;
         if (history > 0)
             state.counters["mem_x"] = (history + std::max(peak - before, 0.0)) / history;
         state.counters["history_MB"] = history / 1e6;
