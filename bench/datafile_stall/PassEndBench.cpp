@@ -43,6 +43,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,9 +71,12 @@ double StatusBytes(const std::string& key)
     return 0;
 }
 
-// Starts the peak of the resident memory anew from what is resident now.
+// Gives the memory freed so far back to the system, so that what is resident is what is in use,
+// and starts the peak of the resident memory anew from there: each repetition measures from the
+// same ground, whatever the one before left free.
 void ResetPeakMemory()
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
@@ -285,8 +289,8 @@ void MeasurePassEnd(benchmark::State& state, int pointsPerSensor)
         state.PauseTiming();
         auto window = StartProgram();
         state.ResumeTiming();
-        const double before = StatusBytes("VmRSS");
         ResetPeakMemory();
+        const double before = StatusBytes("VmRSS");
         const TPassTimes first = RunPass(*window);
         const double peak = StatusBytes("VmHWM");
         const TPassTimes second = RunPass(*window);
