@@ -119,7 +119,7 @@ void TfmMain::StartPass(const std::vector<TSilos*>& silos)
 void TfmMain::ExchangeFinished()
 {
     Modified = true;
-    Detail->RebuildHistory();   // the pass's poll is the newest: it is chosen and shown
+    Detail->RefreshHistory();   // the pass's poll is the newest: it is chosen and shown
     RepaintBoard();
     Execute(acMainView);
     DataFileActions->SaveAfterPass();
