@@ -6,6 +6,7 @@
 #include "core/DataFile/PointXml.h"
 #include "core/Device/HardConfig.h"
 #include "core/ExchangeLog.h"
+#include "platform/posix/WriteRefusal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,7 +47,9 @@ void SaveDataFile(const THardConfig& config, const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        Fail(QStringLiteral("не удаётся создать файл \"%1\": %2").arg(path, file.errorString()));
+        Fail(QStringLiteral("не удаётся создать файл \"%1\": %2")
+                 .arg(path, QString::fromStdString(WriteFailureReason(QFile::encodeName(path).toStdString(),
+                                                                      file.errorString().toStdString()))));
     // The declaration names no encoding: the document is UTF-8, the default of XML.
     TDataFileWriter out(file, path);
     out.Append("<?xml version=\"1.0\"?>\n");

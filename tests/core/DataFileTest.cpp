@@ -3,9 +3,13 @@
 #include "core/Parameters.h"
 #include "ReadingsTestSupport.h"
 #include "SensorTestSupport.h"
+#include "support/ReadOnlyMount.h"
+#include "support/Unprivileged.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -269,4 +273,45 @@ TEST_F(DataFile, SavingIntoAMissingFolderRaises)
 {
     const SampleTree sample;
     EXPECT_THROW(SaveDataFile(sample.tree, Path("no such folder/data.dxml")), Exception);
+}
+
+// A save the system refuses says why by the real cause: a read-only file system in the system's
+// own words, not as a file protected from writing; a file the user may not write keeps the
+// library's text. Either way the file stays as it was.
+TEST_F(DataFile, ASaveThatCannotWriteSaysWhyByTheRealCause)
+{
+    ReadOnlyMount mount;
+    if (!mount.Mounted())
+        GTEST_SKIP() << "mounting a file system needs the superuser's right";
+    const QString onReadOnly = QString::fromStdString(mount.Path()) + QStringLiteral("/data.dxml");
+    Write(onReadOnly, "old");
+    ASSERT_TRUE(mount.MakeReadOnly());
+    // A folder anybody may write, on a writable file system, and a file nobody may.
+    const QString folder = QFileInfo(Path()).path();
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::Permissions(0x7777)));
+    const QString protectedFile = Path();
+    Write(protectedFile, "old");
+    ASSERT_TRUE(QFile::setPermissions(protectedFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    const struct {
+        const char* what;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"a read-only file system", onReadOnly, QStringLiteral("Файловая система доступна только для чтения")},
+        {"a read-only file", protectedFile,
+         QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable").arg(protectedFile)},
+    };
+    const SampleTree sample;
+    const OrdinaryUser user;   // the superuser would be let write the read-only file
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            SaveDataFile(sample.tree, c.path);
+            ADD_FAILURE() << "saved";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.what(), QStringLiteral("не удаётся создать файл \"%1\": %2").arg(c.path, c.reason).toStdString());
+        }
+        EXPECT_EQ(Read(c.path), "old");
+    }
 }

@@ -2,12 +2,16 @@
 // the filters' registration, and page ranges.
 #include "ExportFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include "report/export/PageRange.h"
 #include "report/export/RtfAdvExport.h"
 #include "report/objects/ObjectRegistry.h"
 #include "report/runtime/ReportErrors.h"
+#include "support/ReadOnlyMount.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -136,6 +140,48 @@ TEST_F(ExportFilter, AFailedExportLeavesTheOldFileAndSaysWhy)
     } catch (const EWriteError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QStringLiteral("Не удалось записать файл \"%1\": ").arg(missing)))
             << error.what();
+    }
+}
+
+// A file the system refuses is told by the real cause: a read-only file system in the system's
+// own words, a file the user may not write in the library's. The old file stays either way.
+TEST_F(ExportFilter, AnExportThatCannotWriteSaysWhyByTheRealCause)
+{
+    ReadOnlyMount mount;
+    if (!mount.Mounted())
+        GTEST_SKIP() << "mounting a file system needs the superuser's right";
+    const auto writeOld = [](const QString& path) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old report");
+    };
+    const QString onReadOnly = QString::fromStdString(mount.Path()) + QStringLiteral("/report.txt");
+    writeOld(onReadOnly);
+    ASSERT_TRUE(mount.MakeReadOnly());
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::Permissions(0x7777)));   // anybody may write it
+    const QString protectedFile = Path();
+    writeOld(protectedFile);
+    ASSERT_TRUE(QFile::setPermissions(protectedFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    const struct {
+        const char* what;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"a read-only file system", onReadOnly, QStringLiteral("Файловая система доступна только для чтения")},
+        {"a read-only file", protectedFile,
+         QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable").arg(protectedFile)},
+    };
+    const OrdinaryUser user;   // the superuser would be let write the read-only file
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Export(filter, c.path);
+            ADD_FAILURE() << "exported";
+        } catch (const EWriteError& error) {
+            EXPECT_EQ(error.what(), QStringLiteral("Не удалось записать файл \"%1\": %2").arg(c.path, c.reason).toStdString());
+        }
+        EXPECT_EQ(Contents(c.path), QByteArray("old report"));
     }
 }
 
