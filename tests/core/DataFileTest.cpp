@@ -3,7 +3,7 @@
 #include "core/Parameters.h"
 #include "ReadingsTestSupport.h"
 #include "SensorTestSupport.h"
-#include "support/ReadOnlyMount.h"
+#include "support/UnwritableCases.h"
 #include "support/Unprivileged.h"
 
 #include <QCoreApplication>
@@ -280,31 +280,12 @@ TEST_F(DataFile, SavingIntoAMissingFolderRaises)
 // library's text. Either way the file stays as it was.
 TEST_F(DataFile, ASaveThatCannotWriteSaysWhyByTheRealCause)
 {
-    ReadOnlyMount mount;
-    if (!mount.Mounted())
+    const UnwritableFiles files(QFileInfo(Path()).path().toStdString(), "data.dxml", "old");
+    if (!files.Made())
         GTEST_SKIP() << "mounting a file system needs the superuser's right";
-    const QString onReadOnly = QString::fromStdString(mount.Path()) + QStringLiteral("/data.dxml");
-    Write(onReadOnly, "old");
-    ASSERT_TRUE(mount.MakeReadOnly());
-    // A folder anybody may write, on a writable file system, and a file nobody may.
-    const QString folder = QFileInfo(Path()).path();
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::Permissions(0x7777)));
-    const QString protectedFile = Path();
-    Write(protectedFile, "old");
-    ASSERT_TRUE(QFile::setPermissions(protectedFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-
-    const struct {
-        const char* what;
-        QString path;
-        QString reason;
-    } cases[] = {
-        {"a read-only file system", onReadOnly, QStringLiteral("Файловая система доступна только для чтения")},
-        {"a read-only file", protectedFile,
-         QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable").arg(protectedFile)},
-    };
     const SampleTree sample;
     const OrdinaryUser user;   // the superuser would be let write the read-only file
-    for (const auto& c : cases) {
+    for (const UnwritableCase& c : UnwritableCases(files)) {
         SCOPED_TRACE(c.what);
         try {
             SaveDataFile(sample.tree, c.path);

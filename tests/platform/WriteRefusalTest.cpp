@@ -8,7 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
+#include <string>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -16,28 +17,22 @@ namespace {
 
 const std::string kLibraryText = "Existing file is not writable";
 
-void Write(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path) << text;
-}
+// A folder of the test's own on the writable file system, removed at its end.
+struct TestFolder {
+    TestFolder() { fs::create_directories(path); }
+    ~TestFolder() { fs::remove_all(path); }
+    const fs::path path = fs::temp_directory_path() / ("tz_refusal_" + std::to_string(getpid()));
+};
 
 TEST(WriteRefusal, AReadOnlyFileSystemIsNamedAndAFileWithoutTheRightKeepsTheLibrarysText)
 {
-    ReadOnlyMount mount;
-    if (!mount.Mounted())
+    const TestFolder writable;
+    const UnwritableFiles files(writable.path.string(), "data.dxml", "old");
+    if (!files.Made())
         GTEST_SKIP() << "mounting a file system needs the superuser's right";
-    const fs::path readOnly = mount.Path();
-    Write(readOnly / "data.dxml", "old");
-    ASSERT_TRUE(mount.MakeReadOnly());
-
-    // A writable file system beside it: a folder anybody may write, a file nobody may.
-    const fs::path writable = fs::path(mount.Path() + "-rw");
-    fs::create_directories(writable);
-    fs::permissions(writable, fs::perms::all);
-    Write(writable / "protected.dxml", "old");
-    fs::permissions(writable / "protected.dxml", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    Write(writable / "open.dxml", "old");
-    fs::permissions(writable / "open.dxml", fs::perms::all);
+    const fs::path readOnly = fs::path(files.OnReadOnlySystem).parent_path();
+    std::ofstream(writable.path / "open.dxml") << "old";
+    fs::permissions(writable.path / "open.dxml", fs::perms::all);
 
     const std::string readOnlyText = "Файловая система доступна только для чтения";
     const struct {
@@ -45,21 +40,18 @@ TEST(WriteRefusal, AReadOnlyFileSystemIsNamedAndAFileWithoutTheRightKeepsTheLibr
         fs::path path;
         std::string told;
     } cases[] = {
-        {"an existing file on a read-only file system", readOnly / "data.dxml", readOnlyText},
+        {"an existing file on a read-only file system", files.OnReadOnlySystem, readOnlyText},
         {"a new file on a read-only file system", readOnly / "new.dxml", readOnlyText},
-        {"a read-only file on a writable file system", writable / "protected.dxml", kLibraryText},
-        {"a file that may be written", writable / "open.dxml", kLibraryText},
-        {"a new file in a folder that may be written", writable / "new.dxml", kLibraryText},
-        {"a new file in a folder that is not there", writable / "missing" / "new.dxml", "Нет такого файла или каталога"},
+        {"a read-only file on a writable file system", files.WithoutRight, kLibraryText},
+        {"a file that may be written", writable.path / "open.dxml", kLibraryText},
+        {"a new file in a folder that may be written", writable.path / "new.dxml", kLibraryText},
+        {"a new file in a folder that is not there", writable.path / "missing" / "new.dxml", "Нет такого файла или каталога"},
     };
-    {
-        const OrdinaryUser user;   // the superuser would be let write the read-only file
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            EXPECT_EQ(WriteFailureReason(c.path.string(), kLibraryText), c.told);
-        }
+    const OrdinaryUser user;   // the superuser would be let write the read-only file
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WriteFailureReason(c.path.string(), kLibraryText), c.told);
     }
-    fs::remove_all(writable);
 }
 
 } // namespace

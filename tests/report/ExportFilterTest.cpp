@@ -10,7 +10,7 @@
 #include "report/export/RtfAdvExport.h"
 #include "report/objects/ObjectRegistry.h"
 #include "report/runtime/ReportErrors.h"
-#include "support/ReadOnlyMount.h"
+#include "support/UnwritableCases.h"
 #include "support/Unprivileged.h"
 
 namespace {
@@ -147,33 +147,11 @@ TEST_F(ExportFilter, AFailedExportLeavesTheOldFileAndSaysWhy)
 // own words, a file the user may not write in the library's. The old file stays either way.
 TEST_F(ExportFilter, AnExportThatCannotWriteSaysWhyByTheRealCause)
 {
-    ReadOnlyMount mount;
-    if (!mount.Mounted())
+    const UnwritableFiles files(folder.path().toStdString(), "report.txt", "old report");
+    if (!files.Made())
         GTEST_SKIP() << "mounting a file system needs the superuser's right";
-    const auto writeOld = [](const QString& path) {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old report");
-    };
-    const QString onReadOnly = QString::fromStdString(mount.Path()) + QStringLiteral("/report.txt");
-    writeOld(onReadOnly);
-    ASSERT_TRUE(mount.MakeReadOnly());
-    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::Permissions(0x7777)));   // anybody may write it
-    const QString protectedFile = Path();
-    writeOld(protectedFile);
-    ASSERT_TRUE(QFile::setPermissions(protectedFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-
-    const struct {
-        const char* what;
-        QString path;
-        QString reason;
-    } cases[] = {
-        {"a read-only file system", onReadOnly, QStringLiteral("Файловая система доступна только для чтения")},
-        {"a read-only file", protectedFile,
-         QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable").arg(protectedFile)},
-    };
     const OrdinaryUser user;   // the superuser would be let write the read-only file
-    for (const auto& c : cases) {
+    for (const UnwritableCase& c : UnwritableCases(files)) {
         SCOPED_TRACE(c.what);
         try {
             Export(filter, c.path);
