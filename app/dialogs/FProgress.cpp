@@ -104,6 +104,10 @@ bool RunUnderProgress(QWidget* parent, const QString& caption, qint64 maximum,
         TfmProgress dialog(worker, caption, maximum, parent);
         ExecModal(dialog);
     }
+    // The dialog ends with the worker; only the application's end leaves its loop sooner, and
+    // then the work stops at its next step rather than run on.
+    if (worker.isRunning())
+        worker.Cancel();
     worker.wait();
     if (outcome)
         *outcome = {worker.Completed(), worker.RowsDone(), worker.Error(), worker.Failure()};
