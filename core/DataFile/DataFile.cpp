@@ -8,6 +8,7 @@
 #include "core/ExchangeLog.h"
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/SystemError.h"
+#include "platform/posix/WriteRefusal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,10 +51,12 @@ void SaveDataFile(const THardConfig& config, const QString& path)
     const auto failToCreate = [&](const QString& reason) {
         Fail(QStringLiteral("не удаётся создать файл \"%1\": %2").arg(path, reason));
     };
-    // A data file made read-only is not to be written over.
+    // A data file made read-only is not to be written over; told by its real cause, since a
+    // read-only file system is not a file the operator protected.
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isWritable())
-        failToCreate(QString::fromStdString(SystemErrorText(EACCES)));
+        failToCreate(QString::fromStdString(
+            WriteFailureReason(QFile::encodeName(path).toStdString(), SystemErrorText(EACCES))));
     TFileReplacement replacement(QFile::encodeName(path).toStdString());
     std::string error;
     if (!replacement.Open(&error))

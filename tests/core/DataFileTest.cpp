@@ -3,9 +3,13 @@
 #include "core/Parameters.h"
 #include "ReadingsTestSupport.h"
 #include "SensorTestSupport.h"
+#include "support/UnwritableCases.h"
+#include "support/Unprivileged.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -286,4 +290,31 @@ TEST_F(DataFile, SavingIntoAMissingFolderRaises)
 {
     const SampleTree sample;
     EXPECT_THROW(SaveDataFile(sample.tree, Path("no such folder/data.dxml")), Exception);
+}
+
+// A save the system refuses says why by the real cause: a read-only file system in the system's
+// own words, not as a file protected from writing; a file the user may not write keeps the
+// library's text. Either way the file stays as it was.
+TEST_F(DataFile, ASaveThatCannotWriteSaysWhyByTheRealCause)
+{
+    const UnwritableFiles files(QFileInfo(Path()).path().toStdString(), "data.dxml", "old");
+    if (!files.Made())
+        GTEST_SKIP() << "mounting a file system needs the superuser's right";
+    const SampleTree sample;
+    const OrdinaryUser user;   // the superuser would be let write the read-only file
+    for (const UnwritableCase& c : UnwritableCases(files)) {
+        SCOPED_TRACE(c.what);
+        // The data file is written by the program's own replacement, not Qt's safe file: a file
+        // the operator may not write is told in the system's words for a missing right.
+        const QString reason = c.path == QString::fromStdString(files.WithoutRight)
+                                   ? QStringLiteral("Отказано в доступе")
+                                   : c.reason;
+        try {
+            SaveDataFile(sample.tree, c.path);
+            ADD_FAILURE() << "saved";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.what(), QStringLiteral("не удаётся создать файл \"%1\": %2").arg(c.path, reason).toStdString());
+        }
+        EXPECT_EQ(Read(c.path), "old");
+    }
 }
