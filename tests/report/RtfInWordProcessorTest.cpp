@@ -18,6 +18,7 @@
 
 namespace {
 
+constexpr int kPages = 3;
 constexpr double kRtfPointsPerUnit = 15.05 / 20;
 constexpr double kRtfScale = kRtfPointsPerUnit / (72 / 91.6256157635468);
 // How far a word's centre may stand from where the engine prints it, scaled, in points (3 pt
@@ -69,7 +70,8 @@ struct TCell {
 };
 
 // A protocol page as the state report lays it out: a title, a header of two-line captions,
-// rows of a name and seven readings, and a page footer. Every word is unique on its page.
+// rows of readings under names that each stand beside two rows, centred down, and a page
+// footer with a signature that overlaps it. Every word is unique on its page.
 std::vector<TCell> ProtocolPage(int page)
 {
     std::vector<TCell> cells;
@@ -80,12 +82,15 @@ std::vector<TCell> ProtocolPage(int page)
                          {QStringLiteral("Датчик_%1").arg(c), QStringLiteral("T%1").arg(c)}, taCenter, frAllSides});
     for (int r = 0; r < 30; ++r) {
         const int top = 74 + r * 18;
-        cells.push_back({{36, top, 120, 18}, {QStringLiteral("С%1-%2").arg(page + 1).arg(r + 1)}, taLeft, frAllSides});
+        if (r % 2 == 0)
+            cells.push_back({{36, top, 120, 36}, {QStringLiteral("С%1-%2").arg(page + 1).arg(r / 2 + 1)},
+                             taLeft | taMiddle, frAllSides});
         for (int c = 1; c < 8; ++c)
             cells.push_back({{156 + (c - 1) * 80, top, 80, 18},
                              {QStringLiteral("%1,%2").arg(page * 100 + r).arg(c)}, taRight, frAllSides});
     }
     cells.push_back({{36, 1000, 680, 18}, {QStringLiteral("Страница_%1").arg(page + 1)}, taRight, 0});
+    cells.push_back({{36, 990, 200, 30}, {QStringLiteral("Подпись_%1").arg(page + 1)}, taLeft, 0});
     return cells;
 }
 
@@ -101,7 +106,7 @@ protected:
         context.PlatformPrinter = std::make_unique<TrpQtPrinter>([] { return QStringList(); });
         StartReportPrinter(context);
         context.PdfFileDialog = [this](const QString&) { return Path(QStringLiteral("engine.pdf")); };
-        for (int page = 0; page < 2; ++page) {
+        for (int page = 0; page < kPages; ++page) {
             AddPage();
             for (const TCell& cell : ProtocolPage(page))
                 Print(page, {cell.Box.x(), cell.Box.y(), cell.Box.width(), cell.Box.height(), cell.Lines,
@@ -140,10 +145,10 @@ TEST_F(RtfInWordProcessor, CellsStandWhereTheEnginePrintsThem)
     const TPdfPages engine = ReadWords(Path(QStringLiteral("engine.pdf")), error);
     const TPdfPages writer = ReadWords(writerPdf, error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    ASSERT_EQ(engine.size(), 2u);
-    ASSERT_EQ(writer.size(), 2u) << "the reader lays the cells out on pages of their own";
+    ASSERT_EQ(engine.size(), size_t(kPages));
+    ASSERT_EQ(writer.size(), size_t(kPages)) << "the reader lays the cells out on pages of their own";
 
-    for (size_t page = 0; page < 2; ++page) {
+    for (size_t page = 0; page < size_t(kPages); ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page + 1);
         const std::vector<TCell> cells = ProtocolPage(int(page));
         int words = 0;
