@@ -1,6 +1,7 @@
-// The RTF export as a word processor reads it: protocol pages of framed cells, exported to RTF
-// and opened by LibreOffice Writer (converted to PDF), show every cell's text where the engine's
-// own PDF of the same pages (the virtual printer) has it. The RTF page holds the printed page at
+// The RTF export as a word processor reads it: protocol pages of framed cells (in the page's
+// table, some merged down through two rows, and one in a box of its own over another), exported
+// to RTF and opened by LibreOffice Writer (converted to PDF), show every cell's text where the
+// engine's own PDF of the same pages (the virtual printer) has it. The RTF page holds the printed page at
 // 15.05 twips a page unit: 0.7525 pt a unit against the printer's 72 / 91.6256 pt, 95.8 %.
 //
 // Skipped, saying why, where LibreOffice Writer (soffice) or pdftotext is not installed.
@@ -8,13 +9,13 @@
 
 #include <map>
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "report/export/RtfAdvExport.h"
 #include "report/paper/ReportPrinter.h"
 #include "report/print/QtPrinter.h"
+#include "support/PdfWords.h"
+#include "support/WriterConversion.h"
 
 namespace {
 
@@ -28,38 +29,6 @@ constexpr double kRtfScale = kRtfPointsPerUnit / (72 / 91.6256157635468);
 // centre, 2.4 pt for the first word of the 140-pt title), and the reader's line layout sets the
 // first line's top a point or so apart (1.4 pt at most, measured).
 constexpr double kTolerance = 3.0;
-
-struct TWord {
-    QString Text;
-    QRectF Box;   // points, from the page's top left
-};
-using TPdfPages = std::vector<std::vector<TWord>>;
-
-// What pdftotext finds on each page, with the boxes of the words.
-TPdfPages ReadWords(const QString& pdf, QString& error)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
-        error = QStringLiteral("pdftotext ") + pdf + QStringLiteral(": ") + QString::fromUtf8(tool.readAllStandardError());
-        return {};
-    }
-    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
-    static const QRegularExpression tag(QStringLiteral(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    TPdfPages pages;
-    for (auto it = tag.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            pages.emplace_back();
-        } else if (!pages.empty()) {
-            const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
-            const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
-            pages.back().push_back({m.captured(5), QRectF(topLeft, bottomRight)});
-        }
-    }
-    return pages;
-}
 
 // One cell of a protocol page: box in page units, lines, alignment.
 struct TCell {
@@ -114,22 +83,6 @@ protected:
                       [](TrpMemoView& memo) { memo.Font.Size = 9; });
         }
     }
-
-    // The RTF file converted by LibreOffice Writer, with a profile of its own.
-    QString WriterPdf(const QString& rtf, QString& error)
-    {
-        QProcess writer;
-        writer.setWorkingDirectory(folder.path());
-        writer.start(QStringLiteral("soffice"),
-                     {QStringLiteral("-env:UserInstallation=file://") + Path(QStringLiteral("profile")),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                      QStringLiteral("--outdir"), Path(QStringLiteral("writer")), rtf});
-        if (!writer.waitForFinished(240000) || writer.exitCode() != 0) {
-            error = QStringLiteral("soffice: ") + QString::fromUtf8(writer.readAllStandardError());
-            return {};
-        }
-        return Path(QStringLiteral("writer/protocol.pdf"));
-    }
 };
 
 TEST_F(RtfInWordProcessor, CellsStandWhereTheEnginePrintsThem)
@@ -140,10 +93,12 @@ TEST_F(RtfInWordProcessor, CellsStandWhereTheEnginePrintsThem)
     ASSERT_TRUE(Export(filter, Path(QStringLiteral("protocol.rtf"))));
 
     QString error;
-    const QString writerPdf = WriterPdf(Path(QStringLiteral("protocol.rtf")), error);
+    const QString writerPdf = ConvertWithWriter(Path(QStringLiteral("protocol.rtf")), QStringLiteral("pdf"),
+                                                Path(QStringLiteral("profile")), Path(QStringLiteral("writer")),
+                                                240000, error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    const TPdfPages engine = ReadWords(Path(QStringLiteral("engine.pdf")), error);
-    const TPdfPages writer = ReadWords(writerPdf, error);
+    const TPdfPages engine = ReadPdfWords(Path(QStringLiteral("engine.pdf")), error);
+    const TPdfPages writer = ReadPdfWords(writerPdf, error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_EQ(engine.size(), size_t(kPages));
     ASSERT_EQ(writer.size(), size_t(kPages)) << "the reader lays the cells out on pages of their own";
@@ -158,9 +113,9 @@ TEST_F(RtfInWordProcessor, CellsStandWhereTheEnginePrintsThem)
         ASSERT_EQ(int(engine[page].size()), words);
         ASSERT_EQ(int(writer[page].size()), words) << "every word, once";
         std::map<QString, QRectF> written;
-        for (const TWord& word : writer[page])
+        for (const TPdfWord& word : writer[page])
             written.emplace(word.Text, word.Box);
-        for (const TWord& word : engine[page]) {
+        for (const TPdfWord& word : engine[page]) {
             SCOPED_TRACE(word.Text.toStdString());
             const auto found = written.find(word.Text);
             ASSERT_NE(found, written.end());
