@@ -314,24 +314,15 @@ private:
     std::unique_ptr<TWidestBoard> board_;
 };
 
-void BM_SiloCardInWriter(benchmark::State& state)
+// The report's first pages through the export and LibreOffice; the report is one of the run's.
+void BM_InWriter(benchmark::State& state, TrpReport& (TWriterRun::*report)() const, const char* name)
 {
     TWriterRun& run = TWriterRun::Get();
     if (!run.Missing().isEmpty()) {
         state.SkipWithError(run.Missing().toStdString().c_str());
         return;
     }
-    run.Convert(state, run.SiloCard(), "card");
-}
-
-void BM_ProtocolInWriter(benchmark::State& state)
-{
-    TWriterRun& run = TWriterRun::Get();
-    if (!run.Missing().isEmpty()) {
-        state.SkipWithError(run.Missing().toStdString().c_str());
-        return;
-    }
-    run.Convert(state, run.Protocol(), "protocol");
+    run.Convert(state, (run.*report)(), name);
 }
 
 // The pages: 1, 2, 4, ... 64, and 0 for all.
@@ -342,8 +333,8 @@ void Pages(benchmark::internal::Benchmark* benchmark)
     benchmark->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 }
 
-BENCHMARK(BM_SiloCardInWriter)->Apply(Pages);
-BENCHMARK(BM_ProtocolInWriter)->Apply(Pages);
+BENCHMARK_CAPTURE(BM_InWriter, SiloCard, &TWriterRun::SiloCard, "card")->Apply(Pages);
+BENCHMARK_CAPTURE(BM_InWriter, Protocol, &TWriterRun::Protocol, "protocol")->Apply(Pages);
 
 }  // namespace
 
