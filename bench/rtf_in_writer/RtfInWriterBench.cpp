@@ -8,7 +8,8 @@
 // converted to PDF by soffice --headless (in a profile of its own, made before the timing), and
 // beside it in every iteration, the bare baseline: the same cells' texts as plain paragraphs,
 // one a cell, converted the same way. The time shown is the conversion of the export, "bare s"
-// the baseline's, "ratio" the export's time over the baseline's. After the first conversion the PDF's words are read back (pdftotext -bbox):
+// the baseline's, "ratio" the export's time over the baseline's; "cpu s" and "bare cpu s" are
+// the processor seconds LibreOffice took for each, which a busy machine disturbs less. After the first conversion the PDF's words are read back (pdftotext -bbox):
 // "outside" counts the words that stand outside every cell of their page whose text holds them,
 // "cut" the cells whose text the PDF does not show whole (0 and 0: every word in its cell).
 //
@@ -24,6 +25,8 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -216,12 +219,30 @@ void CheckWords(const TReportCells& cells, const TPdfPages& pdf, int& outside, i
     }
 }
 
-double ConvertSeconds(const QString& file, const QString& profile, const QString& output, QString& converted,
-                      QString& error)
+// The processor time of the children ended so far: LibreOffice's, once a conversion is over.
+double ChildrenCpuSeconds()
 {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct TConversion {
+    double Seconds = 0;
+    double CpuSeconds = 0;
+    QString Pdf;
+};
+
+TConversion ConvertTimed(const QString& file, const QString& profile, const QString& output, QString& error)
+{
+    TConversion conversion;
+    const double cpu = ChildrenCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
-    converted = ConvertWithWriter(file, QStringLiteral("pdf"), profile, output, kConversionTimeoutMs, error);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    conversion.Pdf = ConvertWithWriter(file, QStringLiteral("pdf"), profile, output, kConversionTimeoutMs, error);
+    conversion.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    conversion.CpuSeconds = ChildrenCpuSeconds() - cpu;
+    return conversion;
 }
 
 class TWriterRun {
@@ -252,32 +273,39 @@ public:
             return;
         }
         bare.close();
-        double exportSeconds = 0;
-        double bareSeconds = 0;
+        TConversion exportTotal;
+        TConversion bareTotal;
         int outside = -1;
         int cut = -1;
         for (auto _ : state) {
-            QString pdf;
             QString error;
-            const double seconds = ConvertSeconds(exported, profile(), folder_.path(), pdf, error);
-            QString barePdf;
-            bareSeconds += ConvertSeconds(plain, profile(), folder_.path(), barePdf, error);
+            const TConversion conversion = ConvertTimed(exported, profile(), folder_.path(), error);
+            const TConversion bareConversion = ConvertTimed(plain, profile(), folder_.path(), error);
             if (!error.isEmpty()) {
                 state.SkipWithError(error.toStdString().c_str());
                 return;
             }
-            exportSeconds += seconds;
-            state.SetIterationTime(seconds);
+            state.SetIterationTime(conversion.Seconds);
+            exportTotal.Seconds += conversion.Seconds;
+            exportTotal.CpuSeconds += conversion.CpuSeconds;
+            bareTotal.Seconds += bareConversion.Seconds;
+            bareTotal.CpuSeconds += bareConversion.CpuSeconds;
             if (outside < 0) {
-                const TPdfPages words = ReadPdfWords(pdf, error);
+                const TPdfPages words = ReadPdfWords(conversion.Pdf, error);
+                if (!error.isEmpty()) {
+                    state.SkipWithError(error.toStdString().c_str());
+                    return;
+                }
                 CheckWords(cells, words, outside, cut);
             }
         }
         const double iterations = double(state.iterations());
         state.counters["pages"] = double(cells.size());
         state.counters["octets"] = double(QFile(exported).size());
-        state.counters["bare s"] = bareSeconds / iterations;
-        state.counters["ratio"] = exportSeconds / bareSeconds;
+        state.counters["cpu s"] = exportTotal.CpuSeconds / iterations;
+        state.counters["bare s"] = bareTotal.Seconds / iterations;
+        state.counters["bare cpu s"] = bareTotal.CpuSeconds / iterations;
+        state.counters["ratio"] = exportTotal.Seconds / bareTotal.Seconds;
         state.counters["outside"] = outside;
         state.counters["cut"] = cut;
     }
