@@ -9,13 +9,15 @@
 // beside it in every iteration, the bare baseline: the same cells' texts as plain paragraphs,
 // one a cell, converted the same way. The time shown is the conversion of the export, "bare s"
 // the baseline's, "ratio" the export's time over the baseline's; "cpu s" and "bare cpu s" are
-// the processor seconds LibreOffice took for each, which a busy machine disturbs less. After the first conversion the PDF's words are read back (pdftotext -bbox):
-// "outside" counts the words that stand outside every cell of their page whose text holds them,
-// "cut" the cells whose text the PDF does not show whole (0 and 0: every word in its cell).
+// the processor seconds LibreOffice took for each, which a busy machine disturbs less. After the
+// first conversion the PDF's words are read back (pdftotext -bbox): "outside" counts the words
+// that stand outside every cell of their page whose text holds them, "cut" the cells whose text
+// the PDF does not show whole (0 and 0: every word in its cell).
 //
 // Skipped, saying why, without soffice or pdftotext. A whole report takes some 10 to 30 s a
 // conversion; --benchmark_filter chooses, --benchmark_repetitions=5 gives medians.
 #include <chrono>
+#include <exception>
 #include <map>
 #include <memory>
 #include <vector>
@@ -265,7 +267,12 @@ public:
         const QString base = QStringLiteral("%1-%2").arg(QString::fromLatin1(name)).arg(pages);
         const QString exported = folder_.filePath(base + QStringLiteral(".rtf"));
         const QString plain = folder_.filePath(base + QStringLiteral("-bare.rtf"));
-        board_->Export(report, pages, exported);
+        try {
+            board_->Export(report, pages, exported);
+        } catch (const std::exception& failure) {
+            state.SkipWithError(failure.what());
+            return;
+        }
         const TReportCells cells = CellsOf(report, pages);
         QFile bare(plain);
         if (!bare.open(QIODevice::WriteOnly) || bare.write(PlainParagraphs(cells)) < 0) {
