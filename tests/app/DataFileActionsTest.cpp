@@ -17,6 +17,7 @@
 #include "app/detail/DetailTree.h"
 #include "app/files/DataFileActions.h"
 #include "app/files/RescuedReadings.h"
+#include "app/widgets/VSBPro.h"
 #include "MainWindowUnderTest.h"
 #include "app/main/FMain.h"
 #include "core/DB/DBConnection.h"
@@ -151,6 +152,18 @@ protected:
         window->close();
         window.reset();
     }
+    // Waits until the readings are at rest: the work on the data file's thread, and what waited
+    // for it, has ended.
+    bool Settled() const
+    {
+        return WaitFor([this] { return window->DataFileActions->AtRest(); });
+    }
+    // Runs the action as the program does and waits until what it began has ended.
+    bool ExecuteSettled(QAction* action)
+    {
+        const bool ran = window->Execute(action);
+        return Settled() && ran;
+    }
     TTIT& FirstSensor() const { return *window->HardConfig->GetMB(0)->GetSilos(0)->GetTIT(0); }
     // Gives one sensor of the board a new point.
     void NewPoint(TDateTime time, double value)
@@ -201,11 +214,11 @@ TEST_F(DataFileActionsTest, SavingAsAnotherFileLeavesTheReadingsUnsavedInTheMain
     main.Modified = true;
     const QString other = folders.HomeFile("copy.dxml");
     ThenFile(other);
-    ASSERT_TRUE(main.Execute(main.acSaveAsDAT));
+    ASSERT_TRUE(ExecuteSettled(main.acSaveAsDAT));
     EXPECT_TRUE(ReadAll(other).contains("<point "));
     EXPECT_TRUE(main.Modified);
     EXPECT_EQ(window->Settings.DataFile, folders.HomeFile("demo.dxml"));
-    ASSERT_TRUE(main.Execute(main.acSaveDAT));
+    ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
     EXPECT_FALSE(main.Modified);
     EXPECT_TRUE(ReadAll(window->Settings.DataFile).contains("<point "));
 }
@@ -223,14 +236,15 @@ TEST_F(DataFileActionsTest, APartlyReadFileIsWrittenOverOnlyWithTheOperatorsWord
     TfmMain& main = StartDemo();
     ASSERT_EQ(main.DataFileActions->PartlyReadFile(), window->Settings.DataFile);
     // The save after a pass leaves the file alone.
-    EXPECT_FALSE(main.SaveDataFile(window->Settings.DataFile));
+    main.DataFileActions->SaveAfterPass();
+    EXPECT_FALSE(main.DataFileActions->Saving());
     EXPECT_EQ(ReadAll(window->Settings.DataFile), partial);
     // The menu's save asks; No keeps the file, Yes writes it.
     modal.ThenAnswer(QMessageBox::No);
-    main.Execute(main.acSaveDAT);
+    ExecuteSettled(main.acSaveDAT);
     EXPECT_EQ(ReadAll(window->Settings.DataFile), partial);
     modal.ThenAnswer(QMessageBox::Yes);
-    main.Execute(main.acSaveDAT);
+    ExecuteSettled(main.acSaveDAT);
     EXPECT_NE(ReadAll(window->Settings.DataFile), partial);
     EXPECT_TRUE(main.DataFileActions->PartlyReadFile().isEmpty());
     EXPECT_EQ(modal.questions.size(), 2u);
@@ -251,10 +265,10 @@ TEST_F(DataFileActionsTest, TheExportAfterASaveAppendsOnlyNewReadings)
         });
     NewPoint(45000.25, 11);
     NewPoint(45000.5, 12);
-    ASSERT_TRUE(main.Execute(main.acSaveDAT));
+    ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
     NewPoint(45001.5, 13);
-    ASSERT_TRUE(main.Execute(main.acSaveDAT));
-    ASSERT_TRUE(main.Execute(main.acSaveDAT));
+    ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
+    ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
     EXPECT_TRUE(modal.dialogs.empty());
     TDBConnection db(connection);
     EXPECT_EQ(CountReadings(db, "Readings"), 3);
@@ -370,6 +384,9 @@ void FillHistories(TfmMain& main)
 
 } // namespace
 
+// A pass chosen while the save after the last one runs starts once that save's end has arrived:
+// the window does not wait for it meanwhile, the status bar and the log say what the pass waits
+// for, and no second pass can be chosen.
 TEST_F(DataFileActionsTest, APassStartedWhileTheSaveAfterTheLastRunsWaitsForItAndSaysSo)
 {
     TfmMain& main = StartDemo();
@@ -378,19 +395,24 @@ TEST_F(DataFileActionsTest, APassStartedWhileTheSaveAfterTheLastRunsWaitsForItAn
     const QString expected = folders.HomeFile("expected.dxml");
     SaveDataFile(*window->HardConfig, expected);
     LogLines lines(window->Monitor.Log);
+    const QString waiting = QStringLiteral("Ожидание окончания записи файла данных \"%1\"").arg(path);
 
     main.Modified = true;
     main.DataFileActions->StartSave(path);
     EXPECT_TRUE(main.DataFileActions->Saving());
     EXPECT_FALSE(main.Modified) << "counted saved from its start";
     ASSERT_TRUE(main.Execute(main.acFullExchg));
-    EXPECT_FALSE(main.DataFileActions->Saving()) << "the pass waited for the save";
-    EXPECT_EQ(ReadAll(path), ReadAll(expected)) << "the file holds the readings from before the pass";
-    EXPECT_TRUE(lines.Has(QStringLiteral("Ожидание окончания записи файла данных \"%1\"").arg(path), kLogSent));
+    // The save's end is taken in by the window's loop only: still under way, the window was not held.
+    EXPECT_TRUE(main.DataFileActions->Saving()) << "the window waited for the save";
+    EXPECT_EQ(main.SendTH(), nullptr) << "the pass started beside the save";
+    EXPECT_EQ(main.sBarPanels[3]->Text(), waiting);
+    EXPECT_TRUE(lines.Has(waiting, kLogSent));
+    main.aList.UpdateAll();
+    EXPECT_FALSE(main.acFullExchg->isEnabled()) << "a pass waits already";
 
-    // The pass's own save follows it and writes its readings.
-    ASSERT_TRUE(WaitFor([&] { return main.SendTH() == nullptr; }));
-    ASSERT_TRUE(WaitFor([&] { return !main.DataFileActions->Saving(); }));
+    // The save ends, the pass runs, and the pass's own save writes its readings.
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(main.sBarPanels[3]->Text(), path);
     EXPECT_FALSE(main.Modified);
     EXPECT_GT(ReadAll(path).count("<point "), ReadAll(expected).count("<point "));
 }
@@ -438,11 +460,15 @@ TEST_F(DataFileActionsTest, ClosingWaitsForASaveUnderWayAndSaysSo)
 
     main.DataFileActions->StartSave(path);
     ASSERT_TRUE(main.DataFileActions->Saving());
-    EXPECT_TRUE(main.close());
+    EXPECT_FALSE(main.close()) << "the window closes once the save has ended";
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.DataFileActions->Saving());
+    EXPECT_TRUE(lines.Has(QStringLiteral("Ожидание окончания записи файла данных"), kLogSent));
+    EXPECT_FALSE(main.close()) << "a second request waits with the first";
+    ASSERT_TRUE(WaitFor([&] { return !main.isVisible(); }));
     EXPECT_FALSE(main.DataFileActions->Saving());
     EXPECT_TRUE(modal.questions.empty()) << "the readings were saved: nothing to ask";
     EXPECT_EQ(ReadAll(path), ReadAll(expected));
-    EXPECT_TRUE(lines.Has(QStringLiteral("Ожидание окончания записи файла данных"), kLogSent));
     window.reset();
 }
 
@@ -465,6 +491,9 @@ TEST_F(DataFileActionsTest, TheExportFollowsTheSaveAfterAPassOnceItHasEnded)
     EXPECT_EQ(CountReadings(db, "Readings"), 2);
 }
 
+// Whatever replaces the tree or changes the readings starts once the save under way has ended,
+// the window answering meanwhile: chosen while it runs, nothing of it is done before its end.
+// The calibration changes nothing the save reads: it opens at once.
 TEST_F(DataFileActionsTest, WhatChangesTheReadingsOrTheTreeWaitsForTheSaveFirst)
 {
     TfmMain& main = StartDemo();
@@ -474,25 +503,32 @@ TEST_F(DataFileActionsTest, WhatChangesTheReadingsOrTheTreeWaitsForTheSaveFirst)
         const char* what;
         QAction* action;
         std::function<void()> answers;   // for the dialog or question the action shows, if any
+        bool waits;
     } cases[] = {
-        {"clearing the archive", main.acClearRetro, [] {}},
-        {"opening another data file", main.acOpenDAT, [&] { ThenFile(folders.HomeFile("other.dxml")); }},
-        {"the hardware configuration", main.acHardCnfg, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }},
-        {"a calibration", main.acTITParam, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }},
-        {"an import", main.acImport, [&] {
-             modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); });
-             modal.ThenAnswer(QMessageBox::Ok);
-         }},
+        {"clearing the archive", main.acClearRetro, [] {}, true},
+        {"opening another data file", main.acOpenDAT, [&] { ThenFile(folders.HomeFile("other.dxml")); }, true},
+        {"the hardware configuration", main.acHardCnfg, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }, true},
+        {"a calibration", main.acTITParam, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }, false},
+        // Without a table it says at once that nothing was imported.
+        {"an import", main.acImport, [&] { modal.ThenAnswer(QMessageBox::Ok); }, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillHistories(main);
+        main.Modified = false;
         LogLines lines(window->Monitor.Log);
         main.DataFileActions->StartSave(window->Settings.DataFile);
-        ASSERT_TRUE(main.DataFileActions->Saving()) << c.what;
+        ASSERT_TRUE(main.DataFileActions->Saving());
         c.answers();
+        const size_t scripted = modal.dialogs.size() + modal.answers.size();
         c.action->setEnabled(true);
         c.action->trigger();
-        EXPECT_FALSE(main.DataFileActions->Saving()) << c.what;
-        EXPECT_TRUE(lines.Has(QStringLiteral("Ожидание окончания записи файла данных"), kLogSent)) << c.what;
+        EXPECT_TRUE(main.DataFileActions->Saving()) << "the window waited for the save";
+        EXPECT_EQ(modal.dialogs.size() + modal.answers.size() < scripted, !c.waits) << "its dialog came before the end";
+        EXPECT_EQ(FirstSensor().PointCount(), 1000) << "the readings changed before the end";
+        EXPECT_EQ(lines.Has(QStringLiteral("Ожидание окончания записи файла данных"), kLogSent), c.waits);
+        ASSERT_TRUE(Settled());
+        EXPECT_TRUE(modal.dialogs.empty() && modal.answers.empty()) << "it ran once the save had ended";
         modal.dialogs.clear();
         modal.answers.clear();
         window->Settings.DataFile = path;
@@ -530,7 +566,7 @@ TEST_F(DataFileActionsTest, TheOperatorsSaveThatFailsIsToldInABox)
             modal.ThenAnswer(QMessageBox::Ok);
         modal.questions.clear();
         modal.icons.clear();
-        main.Execute(c.saveAs ? main.acSaveAsDAT : main.acSaveDAT);
+        ExecuteSettled(c.saveAs ? main.acSaveAsDAT : main.acSaveDAT);
         EXPECT_EQ(main.Modified, c.modifiedAfter);
         if (fails) {
             ASSERT_EQ(modal.questions.size(), 1u);
@@ -632,7 +668,7 @@ TEST_F(DataFileActionsTest, UnsavedReadingsAreAskedForBeforeTheyAreReplaced)
         } else {
             ThenFile(other);
         }
-        main.Execute(c.configuration ? main.acHardCnfg : main.acOpenDAT);
+        ExecuteSettled(c.configuration ? main.acHardCnfg : main.acOpenDAT);
 
         ASSERT_GE(modal.questions.size(), 1u);
         EXPECT_EQ(modal.questions[0], kSaveQuestion);
@@ -704,6 +740,7 @@ TEST_F(DataFileActionsTest, AClosingThatCannotSaveStaysOpenOrRescuesTheReadings)
         if (c.rescue == QMessageBox::Yes)
             modal.ThenAnswer(QMessageBox::Ok);
         window->close();
+        ASSERT_TRUE(Settled());
 
         const size_t asked = c.autoSave ? 0 : 1;
         ASSERT_EQ(modal.questions.size(), asked + (c.writable ? 0 : 2) + (c.rescue == QMessageBox::Yes ? 1 : 0));
@@ -767,7 +804,7 @@ TEST_F(DataFileActionsTest, AnEndingFromOutsideRescuesWhatTheDataFileCannotTake)
         NewPoint(kPollTime, 12);
         main.Modified = true;
         modal.questions.clear();
-        EXPECT_TRUE(main.CloseFromOutside());
+        EXPECT_TRUE(CloseFromOutsideAndWait(main));
         EXPECT_TRUE(modal.questions.empty());
         const QStringList rescued = RescueFilesMade();
         const QStringList lines = ErrorLines(main);
@@ -830,7 +867,7 @@ TEST_F(DataFileActionsTest, TheNextStartOffersTheRescuedReadingsBack)
         EXPECT_EQ(ValueAt(FirstSensor(), since), 14.0);
         EXPECT_EQ(FirstSensor().PointCount(), yes ? 2 : 1);
         if (yes) {
-            ASSERT_TRUE(main.Execute(main.acSaveDAT));
+            ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
             EXPECT_EQ(FileValueAt(main.Settings.DataFile, taken), 12.5);
             EXPECT_EQ(FileValueAt(main.Settings.DataFile, since), 14.0);
         }
@@ -884,10 +921,10 @@ TEST_F(DataFileActionsTest, RescuedReadingsLetGoWithTheTreeKeepTheirFile)
             else
                 ThenFile(other);
         }
-        main.Execute(way == kImport ? main.acImport : way == kConfiguration ? main.acHardCnfg : main.acOpenDAT);
+        ExecuteSettled(way == kImport ? main.acImport : way == kConfiguration ? main.acHardCnfg : main.acOpenDAT);
         ASSERT_EQ(ValueAt(FirstSensor(), taken), std::nullopt) << "the readings were replaced";
 
-        ASSERT_TRUE(main.Execute(main.acSaveDAT));
+        ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
         EXPECT_EQ(FileValueAt(main.Settings.DataFile, taken), std::nullopt);
         EXPECT_TRUE(QFile::exists(rescue));
 
