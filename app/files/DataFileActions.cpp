@@ -158,24 +158,33 @@ void TDataFileActions::Save(const QString& path, bool interactive, TSaveEnded en
     WhenIdle([this, path, interactive, ended = std::move(ended)] {
         if (!HardConfig || !MayOverwrite(path, interactive))
             return ended(false, {});
-        const bool mainFile = Settings.DataFile.isEmpty() || SamePath(path, Settings.DataFile);
-        if (mainFile)
-            *window_.Modified = false;
-        const QStringList rescuedBefore = rescued_;
-        const THardConfig& config = *HardConfig;
-        workPath_ = path;
-        waitText_ = SaveWaitText(path);
-        thread_.Start([&config, path] { ::SaveDataFile(config, path); },
-                      [this, path, mainFile, rescuedBefore, ended](std::exception_ptr error) {
-                          if (error) {
-                              if (mainFile)
-                                  *window_.Modified = true;
-                              return ended(false, QString::fromStdString(ExceptionMessage(error)));
-                          }
-                          Saved(path, rescuedBefore);
-                          ended(true, {});
-                      });
+        // The question's modal loop may have let other work begin.
+        WhenIdle([this, path, ended] { Write(path, ended); });
     });
+}
+
+// The readings are at rest: the file is written now.
+void TDataFileActions::Write(const QString& path, const TSaveEnded& ended)
+{
+    if (!HardConfig)
+        return ended(false, {});
+    const bool mainFile = Settings.DataFile.isEmpty() || SamePath(path, Settings.DataFile);
+    if (mainFile)
+        *window_.Modified = false;
+    const QStringList rescuedBefore = rescued_;
+    const THardConfig& config = *HardConfig;
+    workPath_ = path;
+    waitText_ = SaveWaitText(path);
+    thread_.Start([&config, path] { ::SaveDataFile(config, path); },
+                  [this, path, mainFile, rescuedBefore, ended](std::exception_ptr error) {
+                      if (error) {
+                          if (mainFile)
+                              *window_.Modified = true;
+                          return ended(false, QString::fromStdString(ExceptionMessage(error)));
+                      }
+                      Saved(path, rescuedBefore);
+                      ended(true, {});
+                  });
 }
 
 // What follows a save that wrote the whole file: the rescue files of what it held go when it is
@@ -288,8 +297,9 @@ void TDataFileActions::OfferRescuedReadings()
                            "Загрузить их сейчас? Они будут сохранены в файл данных при следующем сохранении, "
                            "а эти файлы удалены. «Нет» оставит файлы до следующего запуска.")
                 .arg(files.join(QStringLiteral("\r\n")));
+        // The question's modal loop may have let other work begin.
         if (AskUser(window_.Parent, QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
-            TakeBack(files);
+            WhenIdle([this, files] { TakeBack(files); });
     });
 }
 

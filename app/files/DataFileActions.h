@@ -117,6 +117,7 @@ private:
     // file (or none is set), so that a change made meanwhile stays unsaved; a failure marks them
     // unsaved again. Saved follows a file written; then ended.
     void Save(const QString& path, bool interactive, TSaveEnded ended);
+    void Write(const QString& path, const TSaveEnded& ended);
     void Saved(const QString& path, const QStringList& rescuedBefore);
     // The end of the load: the one place that takes its result in.
     void LoadEnded(const TDataFileLoad& load);

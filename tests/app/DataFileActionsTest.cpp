@@ -417,6 +417,35 @@ TEST_F(DataFileActionsTest, APassStartedWhileTheSaveAfterTheLastRunsWaitsForItAn
     EXPECT_GT(ReadAll(path).count("<point "), ReadAll(expected).count("<point "));
 }
 
+// "Сохранить данные" is written on the data file's thread as the save after a pass is: chosen
+// while that save runs, it follows it without the window waiting; chosen alone, the window does
+// not wait for it either.
+TEST_F(DataFileActionsTest, TheMenusSaveRunsOnTheDataFilesThreadAfterASaveUnderWay)
+{
+    TfmMain& main = StartDemo();
+    FillHistories(main);
+    const QString path = window->Settings.DataFile;
+    LogLines lines(window->Monitor.Log);
+
+    main.DataFileActions->StartSave(path);
+    NewPoint(kPollTime, 12);   // not in the save under way
+    main.Modified = true;
+    ASSERT_TRUE(main.Execute(main.acSaveDAT));
+    EXPECT_TRUE(main.DataFileActions->Saving()) << "the window waited for the save";
+    EXPECT_TRUE(main.Modified) << "the menu's save has not begun";
+    EXPECT_TRUE(lines.Has(QStringLiteral("Ожидание окончания записи файла данных \"%1\"").arg(path), kLogSent));
+    ASSERT_TRUE(Settled());
+    EXPECT_FALSE(main.Modified);
+    EXPECT_EQ(FileValueAt(path, kPollTime), 12.0) << "the menu's save followed and wrote the change";
+
+    NewPoint(kPollTime + 1, 13);
+    main.Modified = true;
+    ASSERT_TRUE(main.Execute(main.acSaveDAT));
+    EXPECT_TRUE(main.DataFileActions->Saving()) << "written on the window's thread";
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(FileValueAt(path, kPollTime + 1), 13.0);
+}
+
 TEST_F(DataFileActionsTest, AChangeWhileTheSaveRunsStaysUnsavedAndAFailedSaveMarksTheReadingsUnsaved)
 {
     TfmMain& main = StartDemo();
@@ -877,6 +906,37 @@ TEST_F(DataFileActionsTest, TheNextStartOffersTheRescuedReadingsBack)
         QFile::remove(whole);
         QFile::remove(partial);
     }
+}
+
+// A save that began before the rescued readings were taken back (the save after a scheduled pass
+// that ran while the start-up question was open, say) does not hold them: its end leaves the
+// rescue file, and the readings are taken back only once it has ended, never into sensors it
+// reads. The next save, begun after, writes them, and the file goes.
+TEST_F(DataFileActionsTest, ARescueFileGoesOnlyAfterASaveBegunAfterItsReadingsCameBack)
+{
+    const TDateTime taken = EncodeDateTime(2024, 3, 1, 10, 0, 0, 0);
+    const QString rescue = folders.HomeFile("Несохранённые показания 2026-01-02 03.04.05.dxml");
+    WriteText(folders.HomeFile("demo.dxml"), "<devices/>");
+    WriteText(rescue, "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                      "<point time=\"01.03.2024 10:00:00\" value=\"12.5\"/></tit></device></devices>");
+    bool savingWhenAsked = false;
+    modal.whileAsking = [&](const QString&) {
+        window->DataFileActions->StartSave(window->Settings.DataFile);
+        savingWhenAsked = window->DataFileActions->Saving();
+    };
+    modal.ThenAnswer(QMessageBox::Yes);
+    // The window settles once the save and then the taking back have ended.
+    TfmMain& main = StartFresh();
+    modal.whileAsking = nullptr;
+    ASSERT_TRUE(savingWhenAsked);
+    ASSERT_EQ(ValueAt(FirstSensor(), taken), 12.5);
+    EXPECT_TRUE(main.Modified);
+    EXPECT_EQ(FileValueAt(main.Settings.DataFile, taken), std::nullopt) << "the earlier save wrote them";
+    EXPECT_TRUE(QFile::exists(rescue)) << "gone with a save that does not hold its readings";
+
+    ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
+    EXPECT_EQ(FileValueAt(main.Settings.DataFile, taken), 12.5);
+    EXPECT_FALSE(QFile::exists(rescue));
 }
 
 // Rescued readings taken back and then let go ("Нет" to saving them before another data file,

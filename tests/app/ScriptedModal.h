@@ -57,6 +57,8 @@ public:
     {
         questions.push_back(text);
         icons.push_back(icon);
+        if (whileAsking)
+            whileAsking(text);
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected message box " << text.toStdString();
             return QMessageBox::No;
@@ -80,6 +82,10 @@ public:
     // erases this entry to script it.
     std::map<QString, int> standingResults{{QStringLiteral("fmBackup"), QDialog::Rejected}};
     std::vector<QString> standingShown;
+
+    // Runs while each message box is open, before it is answered: what its modal loop would
+    // deliver meanwhile.
+    std::function<void(const QString& text)> whileAsking;
 
     std::deque<TDialogScript> dialogs;
     std::deque<QMessageBox::StandardButton> answers;
