@@ -31,19 +31,25 @@ void TDataFileThread::WhenIdle(std::function<void()> next)
     emit Changed();
 }
 
+// A thread that cannot be made is the job's failure, told at once.
 void TDataFileThread::Start(TJob job, TEnded ended)
 {
     assert(!Busy());
+    try {
+        thread_ = std::thread([this, job = std::move(job)] {
+            try {
+                job();
+            } catch (...) {
+                error_ = std::current_exception();
+            }
+            // Queued to this object's thread; dropped when the object is gone by then.
+            QMetaObject::invokeMethod(this, [this] { JobEnded(); }, Qt::QueuedConnection);
+        });
+    } catch (...) {
+        ended(std::current_exception());
+        return;
+    }
     ended_ = std::move(ended);
-    thread_ = std::thread([this, job = std::move(job)] {
-        try {
-            job();
-        } catch (...) {
-            error_ = std::current_exception();
-        }
-        // Queued to this object's thread; dropped when the object is gone by then.
-        QMetaObject::invokeMethod(this, [this] { JobEnded(); }, Qt::QueuedConnection);
-    });
     emit Changed();
 }
 

@@ -132,7 +132,8 @@ void TfmMain::SaveBeforeDropping(std::function<void()> go, std::function<void()>
                                  QMessageBox::Yes | QMessageBox::No)
                              != QMessageBox::Yes)
             return go();
-        SaveUnsavedReadings();
+        if (!RunGuarded(this, [this] { SaveUnsavedReadings(); }))
+            return stay();
         // After the save (a change made while it ran leaves them unsaved too).
         DataFileActions->WhenIdle([this, go, stay] { Modified ? stay() : go(); });
     });

@@ -3,7 +3,6 @@
 // when the schedule thread says one is due.
 #include "app/main/FMain.h"
 
-#include "app/board/BoardHost.h"
 #include "app/schedule/FTimerParam.h"
 #include "app/schedule/PollHold.h"
 #include "app/settings/SettingsFileName.h"

@@ -15,6 +15,7 @@
 //   (4,000 sensors, about 1.6 GB on disk).
 #include "app/files/DataFileActions.h"
 #include "bench/common/QtBenchmarkMain.h"
+#include "bench/common/TakeFlag.h"
 #include "core/DataFile/DataFile.h"
 #include "core/Device/Device.h"
 #include "core/Monitor.h"
@@ -31,7 +32,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <map>
 
 namespace {
@@ -254,14 +254,7 @@ void BM_StartupLoad(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    bool large = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--large") == 0) {
-            large = true;
-            std::copy(argv + i + 1, argv + argc, argv + i);
-            --argc;
-            break;
-        }
+    const bool large = TakeFlag(argc, argv, "--large");
     auto* load = benchmark::RegisterBenchmark("BM_StartupLoad", BM_StartupLoad)->Arg(25);
     if (large)
         load->Arg(100);
