@@ -96,6 +96,8 @@ void TDataFileActions::LoadDataFile()
         const qint64 size = QFileInfo(path).size();
         const auto result = std::make_shared<TDataFileLoad>();
         loading_ = true;
+        if (window_.EmptyHistory)
+            window_.EmptyHistory();
         waitText_ = QStringLiteral("Ожидание окончания загрузки файла данных \"%1\"").arg(path);
         ShowLoadProgress(0);
         // The window hears each whole percent once.

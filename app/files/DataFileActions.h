@@ -52,6 +52,9 @@ struct TDataFileWindow {
     std::function<bool()> PassRunning;         // a pass writes the readings now
     // Scheduled polls wait while the token lives (a question that may change the readings is open).
     std::function<std::shared_ptr<void>()> HoldPolls;
+    // The poll history emptied while a file is read into the sensors: nothing may show or report
+    // readings read in part; LoadEnded rebuilds it.
+    std::function<void()> EmptyHistory;
 };
 
 class TDataFileActions {

@@ -67,7 +67,8 @@ void TfmMain::InstallBoard()
         Monitor, TDataFileWindow{this, sBarPanels[3], &Modified, readingsChanged,
                                  [this] { DatabaseActions->ExportAfterSave(); }, [this] { return Board->Suspensions(); },
                                  [this](const QString& text) { TellUnattendedFailure(text); },
-                                 [this] { return SendTH() != nullptr; }, [this] { return PollHold->Hold(); }});
+                                 [this] { return SendTH() != nullptr; }, [this] { return PollHold->Hold(); },
+                                 [this] { Detail->History->Clear(); }});
     // An import replaces the histories, rescued readings taken back with them.
     const auto readingsImported = [this, readingsChanged] {
         DataFileActions->KeepRescueFiles();

@@ -6,6 +6,7 @@
 // asked for first, and what cannot reach the data file at the end goes to a rescue file that
 // the next start offers to take back.
 #include "AppTestEnvironment.h"
+#include "DataPipe.h"
 #include "ScriptedModal.h"
 
 #include "app/files/AutoExport.h"
@@ -562,6 +563,34 @@ TEST_F(DataFileActionsTest, WhatChangesTheReadingsOrTheTreeWaitsForTheSaveFirst)
         modal.answers.clear();
         window->Settings.DataFile = path;
     }
+}
+
+// While another data file is read into the sensors, nothing shows or reports readings read in
+// part: the poll history is empty, so no poll is chosen and no report offered, until the file is
+// in and the history is rebuilt from it.
+TEST_F(DataFileActionsTest, WhileADataFileIsReadItsReadingsAreNotShown)
+{
+    TfmMain& main = StartDemo();
+    NewPoint(kPollTime, 12);
+    main.Detail->RebuildHistory();
+    ASSERT_TRUE(main.Detail->HistoryNodeFocused());
+    const QString other = folders.HomeFile("other.dxml");
+    TDataPipe pipe(other, "<?xml version=\"1.0\"?>\n<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                          "<point time=\"2024-03-01T10:00:00.000\" value=\"12.5\"/></tit></device></devices>\n");
+    main.Modified = false;
+    ThenFile(other);
+    ASSERT_TRUE(main.Execute(main.acOpenDAT));
+    const bool loading = main.DataFileActions->Loading();
+    const bool focused = main.Detail->HistoryNodeFocused();
+    main.aList.UpdateAll();
+    const bool reportOffered = main.acPreview->isEnabled();
+    pipe.Release();
+    EXPECT_TRUE(loading);
+    EXPECT_FALSE(focused);
+    EXPECT_FALSE(reportOffered);
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(main.Detail->HistoryNodeFocused());
+    EXPECT_EQ(ValueAt(FirstSensor(), EncodeDateTime(2024, 3, 1, 10, 0, 0, 0)), 12.5);
 }
 
 // A save the operator asked for that cannot write its file says so and why in a box, and the

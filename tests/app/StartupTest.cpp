@@ -28,20 +28,14 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "DataPipe.h"
 #include "app/files/DataFileActions.h"
 #include "app/widgets/VSBPro.h"
 #include "core/DataFile/DataFile.h"
 #include "core/Device/Device.h"
 #include "support/WaitFor.h"
 
-#include <QFile>
-
-#include <chrono>
 #include <fstream>
-#include <future>
-#include <thread>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -271,18 +265,9 @@ TEST_F(StartupTest, TheHardwareTreeIsMadeFromTheStoredCountsAndWrittenBackFromTh
 TEST_F(StartupTest, TheDataFileIsReadBesideTheWindowAndWhatNeedsTheReadingsWaitsForThem)
 {
     const QString path = folders.HomeFile("demo.dxml");
-    ASSERT_EQ(mkfifo(path.toLocal8Bit().constData(), 0600), 0);
     const TDateTime stored = EncodeDateTime(2024, 3, 1, 10, 0, 0, 0);
-    std::promise<void> seen;
-    // A window that read the file itself would wait for the pipe: filled after two seconds, it
-    // comes up with the reading done.
-    std::thread filler([&path, future = seen.get_future()] {
-        future.wait_for(std::chrono::seconds(2));
-        QFile pipe(path);
-        if (pipe.open(QIODevice::WriteOnly))
-            pipe.write("<?xml version=\"1.0\"?>\n<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
-                       "<point time=\"2024-03-01T10:00:00.000\" value=\"12.5\"/></tit></device></devices>\n");
-    });
+    TDataPipe pipe(path, "<?xml version=\"1.0\"?>\n<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                         "<point time=\"2024-03-01T10:00:00.000\" value=\"12.5\"/></tit></device></devices>\n");
     modal.standingShown.clear();
     auto window = std::make_unique<TMainWindowUnderTest>(QStringList{"Tavik_zuzid", "no_com"}, modal, false);
     window->show();
@@ -294,8 +279,7 @@ TEST_F(StartupTest, TheDataFileIsReadBesideTheWindowAndWhatNeedsTheReadingsWaits
     const bool passBegun = window->SendTH() != nullptr;
     const bool saving = window->DataFileActions->Saving();
     const std::vector<QString> offered = modal.standingShown;
-    seen.set_value();
-    filler.join();
+    pipe.Release();
 
     EXPECT_TRUE(loading) << "the window waited for the data file";
     EXPECT_EQ(shown, QStringLiteral("Загрузка файла данных \"%1\": 0%").arg(path));
