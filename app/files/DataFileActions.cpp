@@ -55,6 +55,8 @@ TDataFileActions::TDataFileActions(TMonitor& monitor, TDataFileWindow window)
       thread_(window_.Parent, [this] { return window_.PassRunning && window_.PassRunning(); })
 {
     QObject::connect(&thread_, &TDataFileThread::Changed, &thread_, [this] { ShowState(); });
+    QObject::connect(&thread_, &TDataFileThread::Progress, &thread_, [this](int percent) { ShowLoadProgress(percent); },
+                     Qt::QueuedConnection);
 }
 
 // The first thing to wait for a save says so in the log too, where the operator finds why a
@@ -89,39 +91,44 @@ void TDataFileActions::LoadDataFile()
         workPath_ = Settings.DataFile;
         if (!HardConfig || workPath_.isEmpty() || !QFileInfo::exists(workPath_))
             return LoadEnded({});
-        const THardConfig& config = *HardConfig;
-        const QString path = workPath_;
-        const int averagePeriod = Settings.AveragePeriod;
-        const ExchangeLogSink log = Log.Sink();
-        const qint64 size = QFileInfo(path).size();
-        const auto result = std::make_shared<TDataFileLoad>();
-        loading_ = true;
-        if (window_.EmptyHistory)
-            window_.EmptyHistory();
-        waitText_ = QStringLiteral("Ожидание окончания загрузки файла данных \"%1\"").arg(path);
-        ShowLoadProgress(0);
-        // The window hears each whole percent once.
-        thread_.Start(
-            [this, &config, path, averagePeriod, log, size, result] {
-                int shown = 0;
-                *result = ::LoadDataFile(config, path, averagePeriod, log, [&](qint64 read) {
-                    const int percent = size > 0 ? static_cast<int>(std::min<qint64>(100, read * 100 / size)) : 100;
-                    if (percent == shown)
-                        return;
-                    shown = percent;
-                    QMetaObject::invokeMethod(&thread_, [this, percent] { ShowLoadProgress(percent); }, Qt::QueuedConnection);
-                });
-            },
-            [this, result](std::exception_ptr error) {
-                loading_ = false;
-                // What the reader did not catch (memory ran out, say) leaves the file read in part.
-                if (error) {
-                    *result = {TDataFileLoad::Result::Partial, QString::fromStdString(ExceptionMessage(error))};
-                    ReportUnhandledException(window_.Parent, error, TFailureChannel::Unattended);
-                }
-                LoadEnded(*result);
-            });
+        StartLoad();
     });
+}
+
+// The window hears each whole percent once.
+void TDataFileActions::StartLoad()
+{
+    const THardConfig& config = *HardConfig;
+    const QString path = workPath_;
+    const int averagePeriod = Settings.AveragePeriod;
+    const ExchangeLogSink log = Log.Sink();
+    const qint64 size = QFileInfo(path).size();
+    const auto result = std::make_shared<TDataFileLoad>();
+    loading_ = true;
+    if (window_.EmptyHistory)
+        window_.EmptyHistory();
+    waitText_ = QStringLiteral("Ожидание окончания загрузки файла данных \"%1\"").arg(path);
+    ShowLoadProgress(0);
+    thread_.Start(
+        [this, &config, path, averagePeriod, log, size, result] {
+            int shown = 0;
+            *result = ::LoadDataFile(config, path, averagePeriod, log, [&](qint64 read) {
+                const int percent = size > 0 ? static_cast<int>(std::min<qint64>(100, read * 100 / size)) : 100;
+                if (percent == shown)
+                    return;
+                shown = percent;
+                emit thread_.Progress(percent);
+            });
+        },
+        [this, result](std::exception_ptr error) {
+            loading_ = false;
+            // What the reader did not catch (memory ran out, say) leaves the file read in part.
+            if (error) {
+                *result = {TDataFileLoad::Result::Partial, QString::fromStdString(ExceptionMessage(error))};
+                ReportUnhandledException(window_.Parent, error, TFailureChannel::Unattended);
+            }
+            LoadEnded(*result);
+        });
 }
 
 void TDataFileActions::LoadEnded(const TDataFileLoad& load)

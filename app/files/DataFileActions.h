@@ -122,6 +122,8 @@ private:
     void Save(const QString& path, bool interactive, TSaveEnded ended);
     void Write(const QString& path, const TSaveEnded& ended);
     void Saved(const QString& path, const QStringList& rescuedBefore);
+    // Reads workPath_ into the tree on the data file's thread; the readings are at rest.
+    void StartLoad();
     // The end of the load: the one place that takes its result in.
     void LoadEnded(const TDataFileLoad& load);
     void ShowLoadProgress(int percent);

@@ -8,6 +8,7 @@
 TDataFileThread::TDataFileThread(const QObject* context, std::function<bool()> passRunning)
     : context_(context), passRunning_(std::move(passRunning))
 {
+    connect(this, &TDataFileThread::WorkEnded, this, &TDataFileThread::JobEnded, Qt::QueuedConnection);
 }
 
 TDataFileThread::~TDataFileThread()
@@ -43,7 +44,7 @@ void TDataFileThread::Start(TJob job, TEnded ended)
                 error_ = std::current_exception();
             }
             // Queued to this object's thread; dropped when the object is gone by then.
-            QMetaObject::invokeMethod(this, [this] { JobEnded(); }, Qt::QueuedConnection);
+            emit WorkEnded();
         });
     } catch (...) {
         ended(std::current_exception());

@@ -43,6 +43,10 @@ public:
 signals:
     // Work started or ended, or what waits changed.
     void Changed();
+    // Emitted by the work, on the thread: how far it has come, in percent.
+    void Progress(int percent);
+    // Emitted on the thread as its last act; taken in on this object's thread.
+    void WorkEnded();
 
 private:
     void JobEnded();
