@@ -89,8 +89,12 @@ void TDataFileActions::LoadDataFile()
         partlyRead_.clear();
         KeepRescueFiles();
         workPath_ = Settings.DataFile;
-        if (!HardConfig || workPath_.isEmpty() || !QFileInfo::exists(workPath_))
+        if (!HardConfig)
             return LoadEnded({});
+        if (workPath_.isEmpty() || !QFileInfo::exists(workPath_)) {
+            HardConfig->ClearReadings();   // no sensor keeps readings of another file or of memory
+            return LoadEnded({});
+        }
         StartLoad();
     });
 }
@@ -111,6 +115,7 @@ void TDataFileActions::StartLoad()
     ShowLoadProgress(0);
     thread_.Start(
         [this, &config, path, averagePeriod, log, size, result] {
+            config.ClearReadings();   // no sensor keeps readings of another file or of memory
             int shown = 0;
             *result = ::LoadDataFile(config, path, averagePeriod, log, [&](qint64 read) {
                 const int percent = size > 0 ? static_cast<int>(std::min<qint64>(100, read * 100 / size)) : 100;

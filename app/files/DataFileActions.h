@@ -80,7 +80,8 @@ public:
     bool Saving() const { return Busy() && !loading_; }
     bool Loading() const { return Busy() && loading_; }
 
-    // Once the readings are at rest, reads Settings.DataFile (when it exists) into the tree on
+    // Once the readings are at rest, the tree takes exactly the readings of Settings.DataFile
+    // (every sensor the file does not name is left empty; none when it does not exist), read on
     // the data file's thread, the status bar showing how far; LoadEnded takes the result in.
     // Rescued readings taken back and not yet saved go with the tree, so their files are no
     // longer to be removed.

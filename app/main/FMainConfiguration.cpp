@@ -41,9 +41,11 @@ void TfmMain::ConnectConfigurationDialogs()
 
 // The board is cleared (its layout saved) before the dialog, so that no frame or detail row
 // points into a tree the dialog may replace, and rebuilt after it whatever the answer. The
-// rebuild reloads the data file, so unsaved readings are saved (or let go) first, once the
-// readings are at rest. Scheduled polls are held from then until the dialog has closed: a pass
-// from its modal loop, and the save after it, would use the tree that "Сохранить" replaces.
+// rebuild reads the data file into a new tree, so unsaved readings are saved (or let go) first,
+// once the readings are at rest; a cancelled dialog leaves the tree, and the readings in it, as
+// they were: still unsaved when they were. Scheduled polls are held from then until the dialog
+// has closed: a pass from its modal loop, and the save after it, would use the tree that
+// "Сохранить" replaces.
 void TfmMain::acHardCnfgExecute()
 {
     WhenReadingsAtRest(acHardCnfg, [this] {
@@ -64,9 +66,10 @@ void TfmMain::ConfigureHardware()
     ExecModal(dialog);
     const auto tree = std::make_shared<std::unique_ptr<THardConfig>>(dialog.TakeTree());
     WhenReadingsAtRest(acHardCnfg, [this, tree] {
-        if (*tree)
+        const bool replaced = *tree != nullptr;
+        if (replaced)
             HardConfig = std::move(*tree);
-        RebuildConfiguration();
+        RebuildConfiguration(replaced);
     });
 }
 

@@ -68,7 +68,7 @@ protected:
     void TableOfOneReading()
     {
         const QString connection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
-        TDBConnection db(connection);
+        TDBConnection db(connection, TDBOpen::MayCreate);
         CreateReadingsTable(db, "Readings");
         QSqlQuery insert(db.Database());
         ASSERT_TRUE(insert.exec(QStringLiteral("insert into Readings values ('%1', 1, 1, 1, %2, 14)")

@@ -3,7 +3,10 @@
 #include "core/Parameters.h"
 #include "ReadingsTestSupport.h"
 #include "SensorTestSupport.h"
+#include "support/UnwritableCases.h"
+#include "support/Unprivileged.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -304,12 +307,56 @@ TEST_F(DataFile, AFailedSaveLeavesTheFormerFileWhole)
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(Read(Path()), former);
-    EXPECT_EQ(QDir(QFileInfo(Path()).path()).entryList(QDir::Files), QStringList{QStringLiteral("data.dxml")})
+    EXPECT_EQ(QDir(QFileInfo(Path()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("data.dxml")})
         << "no half-written file is left beside it";
+}
+
+// A save killed after it wrote its temporary file and before the rename leaves the whole
+// document under the temporary name; the next save removes it. A file the user made beside the
+// data file stays, however alike its name.
+TEST_F(DataFile, TheNextSaveRemovesWhatAKilledSaveLeftAndNothingElse)
+{
+    const SampleTree sample;
+    SaveDataFile(sample.tree, Path());
+    const QByteArray whole = Read(Path());
+    Write(Path(".data.dxml.Tavik_zuzid-Kq3x9Z"), whole);   // the killed save's
+    Write(Path("data.dxml.Kq3x9Z"), whole);                 // the user's copies
+    Write(Path(".data.dxml.Kq3x9Z"), whole);
+    SaveDataFile(sample.tree, Path());
+    EXPECT_EQ(QDir(QFileInfo(Path()).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".data.dxml.Kq3x9Z", "data.dxml", "data.dxml.Kq3x9Z"}));
+    EXPECT_EQ(Read(Path()), whole);
 }
 
 TEST_F(DataFile, SavingIntoAMissingFolderRaises)
 {
     const SampleTree sample;
     EXPECT_THROW(SaveDataFile(sample.tree, Path("no such folder/data.dxml")), Exception);
+}
+
+// A save the system refuses says why by the real cause: a read-only file system in the system's
+// own words, not as a file protected from writing; a file the user may not write keeps the
+// library's text. Either way the file stays as it was.
+TEST_F(DataFile, ASaveThatCannotWriteSaysWhyByTheRealCause)
+{
+    const UnwritableFiles files(QFileInfo(Path()).path().toStdString(), "data.dxml", "old");
+    if (!files.Made())
+        GTEST_SKIP() << "mounting a file system needs the superuser's right";
+    const SampleTree sample;
+    const OrdinaryUser user;   // the superuser would be let write the read-only file
+    for (const UnwritableCase& c : UnwritableCases(files)) {
+        SCOPED_TRACE(c.what);
+        // The data file is written by the program's own replacement, not Qt's safe file: a file
+        // the operator may not write is told in the system's words for a missing right.
+        const QString reason = c.path == QString::fromStdString(files.WithoutRight)
+                                   ? QStringLiteral("Отказано в доступе")
+                                   : c.reason;
+        try {
+            SaveDataFile(sample.tree, c.path);
+            ADD_FAILURE() << "saved";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.what(), QStringLiteral("не удаётся создать файл \"%1\": %2").arg(c.path, reason).toStdString());
+        }
+        EXPECT_EQ(Read(c.path), "old");
+    }
 }
