@@ -157,6 +157,17 @@ struct TLayout {
     std::vector<TCell> Cells;
 };
 
+// Framed cells in rows and columns from the first, each holding the prefix, its row and column.
+std::vector<TCell> Grid(int rows, int columns, QRect first, const QString& prefix)
+{
+    std::vector<TCell> cells;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            cells.push_back({first.translated(c * first.width(), r * first.height()),
+                             {prefix + QStringLiteral("%1x%2").arg(r).arg(c)}, taLeft, frAllSides});
+    return cells;
+}
+
 // Every word is unique on its page. page is the page's size in units.
 std::vector<TLayout> UnusualLayouts(QSize page)
 {
@@ -199,22 +210,8 @@ std::vector<TLayout> UnusualLayouts(QSize page)
         layout.Cells.push_back({{240, 410, 80, 50}, {}, taLeft, frAllSides});
         layouts.push_back(std::move(layout));
     }
-    {
-        TLayout layout{"a thousand cells in a grid", {}};
-        for (int r = 0; r < 50; ++r)
-            for (int c = 0; c < 20; ++c)
-                layout.Cells.push_back(
-                    {{20 + 36 * c, 20 + 20 * r, 36, 20}, {QStringLiteral("%1x%2").arg(r).arg(c)}, taLeft, frAllSides});
-        layouts.push_back(std::move(layout));
-    }
-    {
-        TLayout layout{"cells over a picture", {}};
-        for (int r = 0; r < 10; ++r)
-            for (int c = 0; c < 5; ++c)
-                layout.Cells.push_back(
-                    {{40 + 60 * c, 40 + 30 * r, 60, 30}, {QStringLiteral("p%1x%2").arg(r).arg(c)}, taLeft, frAllSides});
-        layouts.push_back(std::move(layout));
-    }
+    layouts.push_back({"a thousand cells in a grid", Grid(50, 20, {20, 20, 36, 20}, QString())});
+    layouts.push_back({"cells over a picture", Grid(10, 5, {40, 40, 60, 30}, QStringLiteral("p"))});
     return layouts;
 }
 
