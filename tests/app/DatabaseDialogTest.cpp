@@ -107,6 +107,17 @@ protected:
                 Silos(s)->GetTIT(t)->AssignPoints(std::move(points));
             }
     }
+    // Every sensor gains a point at the time, of its last point's value.
+    void AddToEverySensor(TDateTime time)
+    {
+        for (int s = 0; s < kSuspensions; ++s)
+            for (int t = 0; t < kSensors; ++t) {
+                std::vector<TTITPoint> points = Silos(s)->GetTIT(t)->Points();
+                points.push_back(points.back());
+                points.back().SetTime(time);
+                Silos(s)->GetTIT(t)->AssignPoints(points);
+            }
+    }
     // Every sensor gets one point of kFormerValue at the first time of FillHistories: a table of
     // the exported histories holds a row at that time, so an import replacing it drops no reading
     // the table lacks.
@@ -700,13 +711,7 @@ TEST_P(DatabaseTest, AnAutomaticExportThatCannotReadTheTableCountsWhatItHadToSen
     TDatabaseActions actions = Actions();
     ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), kAllPoints);
     actions.ExportAfterSave();
-    for (int s = 0; s < kSuspensions; ++s)
-        for (int t = 0; t < kSensors; ++t) {
-            std::vector<TTITPoint> points = Silos(s)->GetTIT(t)->Points();
-            points.push_back(points.back());
-            points.back().SetTime(46000);
-            Silos(s)->GetTIT(t)->AssignPoints(points);
-        }
+    AddToEverySensor(46000);
     {
         TDBConnection db(connection);
         db.Exec("DROP TABLE " + table);
@@ -838,13 +843,7 @@ TEST_P(DatabaseTest, TheAutomaticExportGoesOnFromTheNewestRowThatIsAReading)
         for (const char* rowTail : {"1, 'NaN', 5)", "2, 1e9, 5)", "3, 46000.5, 5)"})
             db.Exec(QStringLiteral("insert into %1 values ('1-1', 1, 1, %2").arg(table, rowTail));
     }
-    for (int s = 0; s < kSuspensions; ++s)
-        for (int t = 0; t < kSensors; ++t) {
-            std::vector<TTITPoint> points = Silos(s)->GetTIT(t)->Points();
-            points.push_back(points.back());
-            points.back().SetTime(46000);
-            Silos(s)->GetTIT(t)->AssignPoints(points);
-        }
+    AddToEverySensor(46000);
     ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 17);
     actions.ExportAfterSave();
     EXPECT_EQ(Rows(), kAllPoints + 3 + 17);
