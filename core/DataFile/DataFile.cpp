@@ -23,7 +23,7 @@ namespace {
     throw Exception(message.toStdString());
 }
 
-void ReadDevices(const THardConfig& config, QFile& file, int averagePeriod)
+void ReadDevices(const THardConfig& config, QFile& file, int averagePeriod, const TLoadProgress& progress)
 {
     QXmlStreamReader xml(&file);
     if (!xml.readNextStartElement()) {
@@ -40,6 +40,8 @@ void ReadDevices(const THardConfig& config, QFile& file, int averagePeriod)
             silos->LoadPoints(xml, averagePeriod);
         else
             xml.skipCurrentElement();
+        if (progress)
+            progress(file.pos());
     }
     ThrowOnXmlError(xml);
 }
@@ -88,18 +90,18 @@ void SaveDataFile(const THardConfig& config, const QString& path)
 }
 
 TDataFileLoad LoadDataFile(const THardConfig& config, const QString& path, int averagePeriod,
-                           const ExchangeLogSink& log)
+                           const ExchangeLogSink& log, const TLoadProgress& progress)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
     QString error;
     try {
-        if (ScanDataFile(config, path, averagePeriod))
+        if (ScanDataFile(config, path, averagePeriod, progress))
             return {TDataFileLoad::Result::Complete, {}};
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             Fail(file.errorString());
-        ReadDevices(config, file, averagePeriod);
+        ReadDevices(config, file, averagePeriod, progress);
         return {TDataFileLoad::Result::Complete, {}};
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());

@@ -62,6 +62,8 @@ public:
     {
         questions.push_back(text);
         icons.push_back(icon);
+        if (whileAsking)
+            whileAsking(text);
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected message box " << text.toStdString();
             return QMessageBox::No;
@@ -88,6 +90,10 @@ public:
     // the progress dialog of every command a test sends to the line, say.
     std::map<QString, TDialogScript> standingScripts;
     std::vector<QString> standingShown;
+
+    // Runs while each message box is open, before it is answered: what its modal loop would
+    // deliver meanwhile.
+    std::function<void(const QString& text)> whileAsking;
 
     std::deque<TDialogScript> dialogs;
     std::deque<QMessageBox::StandardButton> answers;

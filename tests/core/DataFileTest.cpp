@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -215,6 +216,47 @@ TEST_F(DataFile, AFailureStopsTheReadingKeepsWhatWasReadAndIsReported)
         ExpectSamePoints(notReached.Points(), HourlyPoints(15, 1.0), c.what);
         EXPECT_EQ(Read(Path()), c.bytes) << c.what << ": the file is not touched";
     }
+}
+
+// A load tells how far it has read, so that a window can show it: the fast reading a chunk at a
+// time up to the whole file; a damaged file, read again by the stream reader, starts again from
+// the beginning and tells its own way through.
+TEST_F(DataFile, ALoadTellsTheOctetsReadUpToTheWholeFile)
+{
+    // Two suspensions of some 30,000 points each: a file of a few megabytes, several chunks.
+    THardConfig written(1, 2, 1);
+    for (int s = 0; s < 2; ++s) {
+        std::vector<TTITPoint> points(30000);
+        for (int i = 0; i < 30000; ++i) {
+            points[i].SetTime(EncodeDate(2024, 1, 1) + i / 24.0);
+            points[i].Value = 10.0 * s + i % 7;
+        }
+        written.GetMB(0)->GetSilos(s)->GetTIT(0)->AssignPoints(std::move(points));
+    }
+    SaveDataFile(written, Path());
+    const qint64 size = QFileInfo(Path()).size();
+    ASSERT_GT(size, 2 * (1 << 20));
+
+    const auto load = [&] {
+        std::vector<qint64> told;
+        THardConfig tree(1, 2, 1);
+        LoadDataFile(tree, Path(), 0, LogSink(), [&told](qint64 read) { told.push_back(read); });
+        return told;
+    };
+    const std::vector<qint64> whole = load();
+    ASSERT_GT(whole.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(whole.begin(), whole.end()));
+    EXPECT_EQ(whole.back(), size);
+
+    // The second suspension's last point loses its time: the fast reading gives up there.
+    QByteArray bytes = Read(Path());
+    const qsizetype last = bytes.lastIndexOf("<point time=");
+    bytes.replace(last, 12, "<point tame=");
+    Write(Path(), bytes);
+    const std::vector<qint64> damaged = load();
+    ASSERT_FALSE(damaged.empty());
+    EXPECT_FALSE(std::is_sorted(damaged.begin(), damaged.end())) << "the second reading starts again";
+    EXPECT_LE(*std::max_element(damaged.begin(), damaged.end()), size);
 }
 
 TEST_F(DataFile, NoFileReadsNothing)
