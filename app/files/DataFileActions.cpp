@@ -48,19 +48,39 @@ TDataFileActions::TDataFileActions(TMonitor& monitor, TDataFileWindow window)
     QObject::connect(&saver_, &TDataFileSaver::Ended, &saver_, [this] { SaveEnded(); });
 }
 
-void TDataFileActions::LoadDataFile()
+TDataFileLoad TDataFileActions::LoadDataFile()
 {
     WaitForSave();
     window_.PathPanel->SetText(Settings.DataFile);
     partlyRead_.clear();
     KeepRescueFiles();
+    TDataFileLoad load;
     if (HardConfig && !Settings.DataFile.isEmpty()) {
-        const TDataFileLoad load = ::LoadDataFile(*HardConfig, Settings.DataFile, Settings.AveragePeriod, Log.Sink());
+        load = ::LoadDataFile(*HardConfig, Settings.DataFile, Settings.AveragePeriod, Log.Sink());
         if (load.IsPartial())
             partlyRead_ = Settings.DataFile;
     }
     window_.RebuildHistory();
     *window_.Modified = false;
+    return load;
+}
+
+// The red line alone would leave the operator believing the board shows the whole archive until
+// the save after the next pass is refused.
+void TDataFileActions::TellPartialLoad(const QString& path, const TDataFileLoad& load) const
+{
+    if (!load.IsPartial())
+        return;
+    AskUser(window_.Parent, QMessageBox::Warning,
+            QStringLiteral("Файл данных \"%1\" прочитан не полностью: %2\r\n"
+                           "Загружено то, что стоит в файле до этого места: показаний — %3, датчиков — %4.\r\n\r\n"
+                           "Файл не будет перезаписан, пока вы не решите, что с ним делать: показания новых опросов "
+                           "в него не сохраняются. «Сохранить данные» спросит, записать ли в него загруженные "
+                           "показания (непрочитанная часть файла будет потеряна); «Сохранить  данные как...» "
+                           "сохранит их в другой файл.")
+                .arg(path, load.error)
+                .arg(load.read.points)
+                .arg(load.read.sensors));
 }
 
 bool TDataFileActions::MayOverwrite(const QString& path, bool interactive)
@@ -273,7 +293,7 @@ void TDataFileActions::acOpenDATExecute()
     if (path.isEmpty())
         return;
     Settings.DataFile = path;
-    LoadDataFile();
+    TellPartialLoad(path, LoadDataFile());
 }
 
 void TDataFileActions::acSaveDATExecute()

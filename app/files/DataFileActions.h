@@ -17,6 +17,7 @@
 // The save after a pass runs on a thread of its own (TDataFileSaver) while the window goes on;
 // everything that would change the readings or replace the tree first waits for it (WaitForSave).
 #include "app/files/DataFileSaver.h"
+#include "core/DataFile/DataFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,8 +54,11 @@ public:
 
     // Reads Settings.DataFile when it exists (the status bar shows the path), rebuilds the poll
     // history, and marks the readings saved. Rescued readings taken back and not yet saved go with
-    // the tree, so their files are no longer to be removed.
-    void LoadDataFile();
+    // the tree, so their files are no longer to be removed. Gives how the load ended.
+    TDataFileLoad LoadDataFile();
+    // A load of the file at path that stopped part-way is told in a box: why, what was read, and
+    // that the file is not written over until the operator decides; nothing for any other end.
+    void TellPartialLoad(const QString& path, const TDataFileLoad& load) const;
     // Rescued readings taken back have left memory unsaved (another data file, an import): their
     // files stay, to be offered again at the next start.
     void KeepRescueFiles();

@@ -134,12 +134,13 @@ void TfmMain::ClearBoard()
 }
 
 // A layout file that cannot be read is told, at start too: the board then lacks what the file
-// holds, and the file is kept until the operator saves a layout on purpose.
+// holds, and the file is kept until the operator saves a layout on purpose. So is a data file
+// read only in part, which is not written over until the operator decides.
 void TfmMain::RebuildConfiguration()
 {
     ResetDetalRows(*vtDetal, HardConfig ? HardConfig->TITPerSilos() : 0);
     const QString layoutFailure = Board->BuildBoard();
-    DataFileActions->LoadDataFile();
+    DataFileActions->TellPartialLoad(Settings.DataFile, DataFileActions->LoadDataFile());
     if (!layoutFailure.isEmpty())
         AskUser(this, QMessageBox::Warning,
                 layoutFailure + QStringLiteral("\r\nСилкорпуса показаны без непрочитанной части. Файл не будет "
