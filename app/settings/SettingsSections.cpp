@@ -388,8 +388,9 @@ QString ReadCalcProc(const IniFile& ini)
 void WriteCalcProc(IniFile& ini, const QString& procedure)
 {
     // Lines as a text list splits them: at CR LF, CR or LF, with no empty line after a final break.
+    // An empty procedure is one empty line, not none: no stored lines bring the built-in one back.
     QStringList lines = procedure.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (!lines.isEmpty() && lines.last().isEmpty())
+    if (lines.size() > 1 && lines.last().isEmpty())
         lines.removeLast();
     ini.WriteInteger(kConfigurationSection, kProcLinesKey, static_cast<int32_t>(lines.size()));
     for (int i = 0; i < lines.size(); ++i)

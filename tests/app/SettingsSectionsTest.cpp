@@ -268,11 +268,32 @@ TEST_F(SettingsSectionsTest, RoundTripKeepsValuesCommentsAndUnknownKeys)
     EXPECT_EQ(v.LastBackup, w.LastBackup);
     EXPECT_EQ(back.ReadString("Контроль уставок", "Реле 1", "?"), "1");
 
-    // An empty procedure is stored as no lines, so the built-in one comes back.
-    p.CalcProc.clear();
-    IniFile again(Path());
-    WriteCalcProc(again, p.CalcProc);
-    EXPECT_EQ(ReadCalcProc(again), BuiltInCalcProc());
+}
+
+// The procedure as the operator left it comes back at the next start; only a file holding no
+// lines at all (none written yet) gives the built-in one.
+TEST_F(SettingsSectionsTest, TheProcedureComesBackAsItWasWrittenEvenEmpty)
+{
+    const struct {
+        QString written;
+        const char* count;   // "Cтрок в процедуре" as stored
+        QString read;
+    } cases[] = {
+        {QString(), "1", QString()},
+        {QStringLiteral("\r\n"), "1", QString()},   // one empty line and its break
+        {QStringLiteral("x"), "1", QStringLiteral("x")},
+        {QStringLiteral("x\r\n"), "1", QStringLiteral("x")},   // no empty line after a final break
+        {QStringLiteral("x\r\n\r\n"), "2", QStringLiteral("x\r\n")},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(QString::fromStdString(Path()));
+        IniFile ini(Path());
+        WriteCalcProc(ini, c.written);
+        EXPECT_EQ(ini.ReadString("Конфигурация", "Cтрок в процедуре", "?"), c.count) << c.written.toStdString();
+        EXPECT_EQ(ReadCalcProc(IniFile(Path())), c.read) << c.written.toStdString();
+    }
+    QFile::remove(QString::fromStdString(Path()));
+    EXPECT_EQ(ReadCalcProc(IniFile(Path())), BuiltInCalcProc());
 }
 
 TEST_F(SettingsSectionsTest, CodePage1251FilesAreRead)
