@@ -1,8 +1,8 @@
 // What the program keeps besides the readings (the settings with the schedule plan, the
 // silo-block layout) is written at closing while the window can still tell a failure and stay
 // open; what cannot be written is kept in a file of its own and the operator told where. A
-// settings file that cannot be read is told at start, and the layout files the operator opens
-// and saves are told when they fail, nothing switched.
+// settings file that cannot be read, or that is not the program's, is told at start, and the
+// layout files the operator opens and saves are told when they fail, nothing switched.
 #include "AppTestEnvironment.h"
 #include "ScriptedModal.h"
 
@@ -292,6 +292,51 @@ TEST_F(ClosingWritesTest, AValueTheSettingsFileCannotHoldCostsOnlyItsOwnKey)
                              "[Пользователи]\n", "[TfmMain]\n"})
         EXPECT_TRUE(written.contains(line)) << line << " in\n" << written.toStdString();
     EXPECT_FALSE(QFile::exists(folders.HomeFile("Tavik_zuzid.unsaved.INI")));
+}
+
+// Settings files with which the fuzz target (tools/fuzz) found faults, in data/fuzz_findings:
+// "Обрыв" holding a carriage return, or a NUL, inside its value. Read, such a value could not be
+// written back, and the writing stopped there. Such a line is no INI line, so the file is told at
+// start and never written over.
+TEST_F(ClosingWritesTest, FuzzFindingsWithACarriageReturnOrNulInAValueAreToldAndNeverWrittenOver)
+{
+    for (const char* name : {"settings-value-with-a-lone-carriage-return.ini", "settings-value-with-a-nul.ini"}) {
+        SCOPED_TRACE(name);
+        const QByteArray octets = Read(QStringLiteral(TZ_SOURCE_DIR "/tests/app/data/fuzz_findings/") + name);
+        Write(folders.SettingsFile(), octets);
+        modal.questions.clear();
+        modal.ThenAnswer(QMessageBox::Ok);
+        auto window = Start();
+        ASSERT_EQ(modal.questions.size(), 1u);
+        // Line 1 is "[Общие]", line 2 the value.
+        EXPECT_TRUE(modal.questions[0].startsWith(
+            QStringLiteral("Файл настроек \"%1\" не читается: строка 2 не является строкой INI-файла\r\n")
+                .arg(folders.SettingsFile())))
+            << modal.questions[0].toStdString();
+        EXPECT_EQ(window->Settings.TextBreak, "X");
+        modal.ThenAnswer(QMessageBox::Yes);
+        window->close();
+        EXPECT_EQ(Read(folders.SettingsFile()), octets);
+        QFile::remove(folders.HomeFile("Tavik_zuzid.unsaved.INI"));
+    }
+}
+
+// The fuzz target's empty procedure, one empty line: read as an empty procedure, it was written as
+// no lines, and the next start brought the built-in procedure back.
+TEST_F(ClosingWritesTest, TheFuzzFindingOfAnEmptyProcedureComesBackEmpty)
+{
+    Write(folders.SettingsFile(), Read(QStringLiteral(TZ_SOURCE_DIR "/tests/app/data/fuzz_findings/settings-empty-procedure.ini")));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        auto window = Start();
+        EXPECT_TRUE(modal.questions.empty());
+        EXPECT_EQ(window->Settings.CalcProc, QString());
+        window->close();
+        EXPECT_FALSE(window->isVisible());
+        const IniFile written(folders.SettingsFile().toStdString());
+        EXPECT_EQ(written.ReadString("Конфигурация", "Cтрок в процедуре", "?"), "1");
+        EXPECT_EQ(written.ReadString("Конфигурация", "Процедура0", "?"), ".");
+    }
 }
 
 // "Сохранить конфигурацию..." into a file that cannot be written, "Открыть конфигурацию..." of

@@ -1,60 +1,24 @@
 #pragma once
 // The data file's two readers side by side: LoadDataFile (the fast reader, falling back to the
-// stream reader) against the stream reader as it always was, QXmlStreamReader alone through the
-// tree's own stream-reading members. For any file they must give the same result, the same words,
-// the same counts and the same points in every sensor, also in trees that already hold readings.
-#include "base/Exception.h"
+// stream reader) against the stream reader alone, the loader as it always was. For any file they
+// must give the same result, the same words, the same counts and the same points in every sensor,
+// also in trees that already hold readings: the fast reader must leave no trace when it gives up.
 #include "core/DataFile/DataFile.h"
-#include "core/DataFile/PointXml.h"
 #include "ReadingsTestSupport.h"
-
-#include <QFile>
-#include <QXmlStreamReader>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-inline TDataFileLoad StreamReaderLoad(const THardConfig& config, const QString& path, int averagePeriod)
-{
-    TDataFileLoad load;
-    try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Exception(file.errorString().toStdString());
-        QXmlStreamReader xml(&file);
-        if (!xml.readNextStartElement()) {
-            ThrowOnXmlError(xml);
-            throw Exception("в файле нет данных");
-        }
-        while (xml.readNextStartElement()) {
-            const QXmlStreamAttributes attributes = xml.attributes();
-            TSilos* silos = nullptr;
-            if (TMB* mb = config.GetMB(ReadIndexAttribute(attributes, QLatin1StringView("Addr"))))
-                silos = mb->GetSilos(ReadIndexAttribute(attributes, QLatin1StringView("No")));
-            if (silos)
-                silos->LoadPoints(xml, averagePeriod, load.read);
-            else
-                xml.skipCurrentElement();
-        }
-        ThrowOnXmlError(xml);
-        load.result = TDataFileLoad::Result::Complete;
-    } catch (const std::exception& e) {
-        load.result = TDataFileLoad::Result::Partial;
-        load.error = QString::fromUtf8(e.what());
-    }
-    return load;
-}
-
 // Loads the file into both trees, which should hold the same readings beforehand, with
-// LoadDataFile and with StreamReaderLoad, and expects the same outcome. Gives LoadDataFile's load.
+// LoadDataFile and with LoadDataFileByStream, and expects the same outcome. Gives LoadDataFile's load.
 inline TDataFileLoad ExpectReadersAgree(const THardConfig& fast, const THardConfig& stream, const QString& path,
                                         const std::string& what)
 {
     std::vector<std::pair<std::string, TColor>> lines;
     const TDataFileLoad a =
         LoadDataFile(fast, path, 60, [&](const std::string& text, TColor colour) { lines.emplace_back(text, colour); });
-    const TDataFileLoad b = StreamReaderLoad(stream, path, 60);
+    const TDataFileLoad b = LoadDataFileByStream(stream, path, 60);
     EXPECT_EQ(a.result, b.result) << what;
     EXPECT_EQ(a.error, b.error) << what;
     EXPECT_EQ(a.read.sensors, b.read.sensors) << what;

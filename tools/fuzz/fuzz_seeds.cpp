@@ -213,8 +213,7 @@ void WriteDataFileSeed(const QString& root)
     }
     const QString path = ScratchPath(QStringLiteral("data.dxml"));
     SaveDataFile(tree, path);
-    for (const char* target : {"datafile", "datafile_readers"})
-        Write(TargetFolder(root, target), QStringLiteral("data.dxml"), ReadFile(path));
+    Write(TargetFolder(root, "datafile"), QStringLiteral("data.dxml"), ReadFile(path));
 }
 
 void WriteSettingsSeed(const QString& root)
