@@ -91,9 +91,11 @@ void IniFile::Load() const
     case ReadResult::Missing:
         doc_ = IniDocument::FromOctets(octets);
         state_ = LoadState::Ok;
+        if (!knownSection_)
+            break;
         if (const auto stray = doc_.FirstStrayLine())
             loadError_ = "строка " + std::to_string(*stray) + " не является строкой INI-файла";
-        else if (knownSection_ && !doc_.IsBlank() && std::ranges::none_of(doc_.SectionNames(), knownSection_))
+        else if (!doc_.IsBlank() && std::ranges::none_of(doc_.SectionNames(), knownSection_))
             loadError_ = "в нём нет ни одного раздела настроек программы";
         else
             break;

@@ -5,9 +5,10 @@
 // that fails throws EIniFileError and leaves the file as it was.
 //
 // Files are read as UTF-8 or code page 1251 and written as UTF-8. Look-up rules: IniDocument.h.
-// A file with a line that is not INI (IniDocument::FirstStrayLine), or with text but none of the
-// sections its program knows, counts as one that cannot be read: it is damaged or someone else's,
-// and its program must neither run on what it would find there nor write over it.
+// A file checked to be its program's counts as one that cannot be read when it has a line that
+// is not INI (IniDocument::FirstStrayLine) or text but none of the sections its program keeps: it
+// is damaged or someone else's, and its program must neither run on what it would find there nor
+// write over it. Unchecked, whatever is not understood is kept as it stands.
 //
 // Each object keeps the parsed file and reads it again only when the file has changed on disk,
 // so several objects (several windows) over one file see each other's writes. Before every
@@ -27,7 +28,7 @@ public:
     // Whether a section (named as in the file) is one its program keeps.
     using SectionFilter = std::function<bool(std::string_view section)>;
 
-    // Without knownSection any INI file is taken.
+    // With knownSection the file is checked to be its program's (above); without, any is taken.
     explicit IniFile(std::string path, SectionFilter knownSection = {});
     const std::string& FileName() const { return path_; }
 

@@ -257,11 +257,14 @@ TEST_F(IniFileTest, AFileThatIsNotTheProgramsIsNeverWrittenOver)
             EXPECT_EQ(Contents(), c.octets) << c.what;
         }
     }
-    // Without a filter any INI file is taken; lines that are not INI are still refused.
-    Put("[Network]\nHost=x\n");
-    EXPECT_EQ(IniFile(path).ReadError(), "");
-    Put("[Network]\nHost\n");
-    EXPECT_EQ(IniFile(path).ReadError(), "строка 2 не является строкой INI-файла");
+    // Unchecked, any file is taken as it stands (a store whose damaged file reads as empty).
+    for (const std::string& octets : {std::string("[Network]\nHost=x\n"), std::string("[Network]\nHost\n\0", 16)}) {
+        Put(octets);
+        IniFile unchecked(path);
+        EXPECT_EQ(unchecked.ReadError(), "");
+        unchecked.WriteString("Network", "Port", "1");
+        EXPECT_EQ(IniFile(path).ReadString("Network", "Port", ""), "1");
+    }
 }
 
 // A write that cannot finish (here: the file size limit, as with a full disk) throws, leaves the
