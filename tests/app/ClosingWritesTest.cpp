@@ -321,21 +321,33 @@ TEST_F(ClosingWritesTest, FuzzFindingsWithACarriageReturnOrNulInAValueAreToldAnd
     }
 }
 
-// The fuzz target's empty procedure, one empty line: read as an empty procedure, it was written as
-// no lines, and the next start brought the built-in procedure back.
-TEST_F(ClosingWritesTest, TheFuzzFindingOfAnEmptyProcedureComesBackEmpty)
+// The fuzz targets' procedures, each through two closings and starts: one empty line, read as an
+// empty procedure, was written as no lines and the next start brought the built-in procedure
+// back; 17 lines none of which is stored, read as 16 line breaks, lost one at every writing.
+TEST_F(ClosingWritesTest, TheFuzzFindingsProceduresComeBackAsTheyWere)
 {
-    Write(folders.SettingsFile(), Read(QStringLiteral(TZ_SOURCE_DIR "/tests/app/data/fuzz_findings/settings-empty-procedure.ini")));
-    for (int start = 0; start < 2; ++start) {
-        SCOPED_TRACE(start);
-        auto window = Start();
-        EXPECT_TRUE(modal.questions.empty());
-        EXPECT_EQ(window->Settings.CalcProc, QString());
-        window->close();
-        EXPECT_FALSE(window->isVisible());
-        const IniFile written(folders.SettingsFile().toStdString());
-        EXPECT_EQ(written.ReadString("Конфигурация", "Cтрок в процедуре", "?"), "1");
-        EXPECT_EQ(written.ReadString("Конфигурация", "Процедура0", "?"), ".");
+    const struct {
+        const char* file;
+        QString procedure;
+        const char* count;   // "Cтрок в процедуре" as written
+    } cases[] = {
+        {"settings-empty-procedure.ini", QString(), "1"},
+        {"settings-procedure-of-17-lines-never-stored.ini", QStringLiteral("\r\n").repeated(16), "17"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Write(folders.SettingsFile(), Read(QStringLiteral(TZ_SOURCE_DIR "/tests/app/data/fuzz_findings/") + c.file));
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            auto window = Start();
+            EXPECT_TRUE(modal.questions.empty());
+            EXPECT_EQ(window->Settings.CalcProc, c.procedure);
+            window->close();
+            EXPECT_FALSE(window->isVisible());
+            const IniFile written(folders.SettingsFile().toStdString());
+            EXPECT_EQ(written.ReadString("Конфигурация", "Cтрок в процедуре", "?"), c.count);
+            EXPECT_EQ(written.ReadString("Конфигурация", "Процедура0", "?"), ".");
+        }
     }
 }
 
