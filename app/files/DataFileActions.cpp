@@ -55,6 +55,8 @@ TDataFileLoad TDataFileActions::LoadDataFile()
     partlyRead_.clear();
     KeepRescueFiles();
     TDataFileLoad load;
+    if (HardConfig)
+        HardConfig->ClearReadings();   // no sensor keeps readings of another file or of memory
     if (HardConfig && !Settings.DataFile.isEmpty()) {
         load = ::LoadDataFile(*HardConfig, Settings.DataFile, Settings.AveragePeriod, Log.Sink());
         if (load.IsPartial())

@@ -52,9 +52,10 @@ public:
     // The readings of the context's tree, in the file its settings name.
     TDataFileActions(TMonitor& monitor, TDataFileWindow window);
 
-    // Reads Settings.DataFile when it exists (the status bar shows the path), rebuilds the poll
-    // history, and marks the readings saved. Rescued readings taken back and not yet saved go with
-    // the tree, so their files are no longer to be removed. Gives how the load ended.
+    // The tree takes exactly the readings of Settings.DataFile (every sensor the file does not
+    // name is left empty; none when it does not exist; the status bar shows the path), rebuilds
+    // the poll history, and marks the readings saved. Rescued readings taken back and not yet
+    // saved go with the tree, so their files are no longer to be removed. Gives how the load ended.
     TDataFileLoad LoadDataFile();
     // A load of the file at path that stopped part-way is told in a box: why, what was read, and
     // that the file is not written over until the operator decides; nothing for any other end.

@@ -212,7 +212,9 @@ private:
     // FMainBoard.cpp: the board, the passes, the data file and the database.
     void InstallBoard();
     void ClearBoard();
-    void RebuildConfiguration();
+    // The board rebuilt over the tree; the readings reloaded from the data file only when the
+    // tree is a new one, so that readings still held stay (and stay unsaved) otherwise.
+    void RebuildConfiguration(bool treeReplaced = true);
     void RepaintBoard();   // the detail tree and every frame of the board
     void ExchangeOneBlock(int index);
     void StartPass(const std::vector<TSilos*>& silos);

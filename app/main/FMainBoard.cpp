@@ -73,7 +73,8 @@ void TfmMain::InstallBoard()
     };
     DatabaseActions = std::make_unique<TDatabaseActions>(
         Monitor, TDatabaseWindow{this, &Modified, FormStorage1.get(), [this] { return Board->Suspensions(); },
-                                 readingsImported, [this](const QString& text) { TellUnattendedFailure(text); }});
+                                 readingsImported, [this](const QString& text) { TellUnattendedFailure(text); },
+                                 [this](const QString& text) { TellLineFailure(text.toStdString()); }});
     MessageLog = std::make_unique<TMessageLog>(*lbMsg, *lbErr);
 
     aList.SetWork(acFullExchg, [this] { StartPass(Board->Suspensions()); });
@@ -118,7 +119,7 @@ void TfmMain::StartPass(const std::vector<TSilos*>& silos)
 void TfmMain::ExchangeFinished()
 {
     Modified = true;
-    Detail->RebuildHistory();   // the pass's poll is the newest: it is chosen and shown
+    Detail->RefreshHistory();   // the pass's poll is the newest: it is chosen and shown
     RepaintBoard();
     Execute(acMainView);
     DataFileActions->SaveAfterPass();
@@ -136,11 +137,16 @@ void TfmMain::ClearBoard()
 // A layout file that cannot be read is told, at start too: the board then lacks what the file
 // holds, and the file is kept until the operator saves a layout on purpose. So is a data file
 // read only in part, which is not written over until the operator decides.
-void TfmMain::RebuildConfiguration()
+void TfmMain::RebuildConfiguration(bool treeReplaced)
 {
     ResetDetalRows(*vtDetal, HardConfig ? HardConfig->TITPerSilos() : 0);
     const QString layoutFailure = Board->BuildBoard();
-    DataFileActions->TellPartialLoad(Settings.DataFile, DataFileActions->LoadDataFile());
+    if (treeReplaced) {
+        DataFileActions->TellPartialLoad(Settings.DataFile, DataFileActions->LoadDataFile());
+    } else {
+        Detail->RebuildHistory();
+        RepaintBoard();
+    }
     if (!layoutFailure.isEmpty())
         AskUser(this, QMessageBox::Warning,
                 layoutFailure + QStringLiteral("\r\nСилкорпуса показаны без непрочитанной части. Файл не будет "

@@ -38,9 +38,10 @@ void TfmMain::ConnectConfigurationDialogs()
 }
 
 // The board is cleared (its layout saved) before the dialog, so that no frame or detail row
-// points into a tree the dialog may replace, and rebuilt after it whatever the answer. The
-// rebuild reloads the data file, so unsaved readings are saved (or let go) first; that step
-// waits for a save under way too, whose tree the dialog may replace.
+// points into a tree the dialog may replace, and rebuilt after it whatever the answer. A new
+// tree takes the data file's readings, so unsaved readings are saved (or let go) first; that
+// step waits for a save under way too, whose tree the dialog may replace. A cancelled dialog
+// leaves the tree, and the readings in it, as they were: still unsaved when they were.
 void TfmMain::acHardCnfgExecute()
 {
     if (!ReadingsMayGo(QStringLiteral("Конфигурация не открыта")))
@@ -49,8 +50,9 @@ void TfmMain::acHardCnfgExecute()
     ClearBoard();
     if (TDetalModel* rows = DetalModelOf(*vtDetal))
         rows->Clear();
+    const THardConfig* before = HardConfig.get();
     ExecModal(dialog);
-    RebuildConfiguration();
+    RebuildConfiguration(HardConfig.get() != before);
 }
 
 void TfmMain::acTITParamExecute()

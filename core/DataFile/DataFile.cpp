@@ -6,11 +6,14 @@
 #include "core/DataFile/PointXml.h"
 #include "core/Device/HardConfig.h"
 #include "core/ExchangeLog.h"
+#include "platform/posix/AtomicFile.h"
+#include "platform/posix/SystemError.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
+
+#include <cerrno>
 
 namespace {
 
@@ -44,9 +47,20 @@ void ReadDevices(const THardConfig& config, QFile& file, int averagePeriod, TPoi
 
 void SaveDataFile(const THardConfig& config, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        Fail(QStringLiteral("не удаётся создать файл \"%1\": %2").arg(path, file.errorString()));
+    const auto failToCreate = [&](const QString& reason) {
+        Fail(QStringLiteral("не удаётся создать файл \"%1\": %2").arg(path, reason));
+    };
+    // A data file made read-only is not to be written over.
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isWritable())
+        failToCreate(QString::fromStdString(SystemErrorText(EACCES)));
+    TFileReplacement replacement(QFile::encodeName(path).toStdString());
+    std::string error;
+    if (!replacement.Open(&error))
+        failToCreate(QString::fromStdString(error));
+    QFile file;
+    if (!file.open(replacement.Descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        failToCreate(file.errorString());
     // The declaration names no encoding: the document is UTF-8, the default of XML.
     TDataFileWriter out(file, path);
     out.Append("<?xml version=\"1.0\"?>\n");
@@ -65,8 +79,9 @@ void SaveDataFile(const THardConfig& config, const QString& path)
     }
     out.Append(started ? "</devices>\n" : "<devices/>\n");
     out.Flush();
-    if (!file.commit())
-        Fail(QStringLiteral("не удаётся записать файл \"%1\": %2").arg(path, file.errorString()));
+    file.close();
+    if (!replacement.Commit(&error))
+        Fail(QStringLiteral("не удаётся записать файл \"%1\": %2").arg(path, QString::fromStdString(error)));
 }
 
 TDataFileLoad LoadDataFile(const THardConfig& config, const QString& path, int averagePeriod,

@@ -20,8 +20,9 @@ struct TDataFileLoad {
 };
 
 // Writes every suspension of the tree that has points, block by block. The file is replaced only
-// when the whole document has been written; on any failure the old file stays as it was and
-// Exception is raised with the reason.
+// when the whole document has been written (TFileReplacement: a temporary file left by a save
+// that was killed before it took the name goes at the next save); on any failure the old file
+// stays as it was and Exception is raised with the reason. A read-only file is not written over.
 void SaveDataFile(const THardConfig& config, const QString& path);
 
 // Reads the file into the tree when it exists: each "device" whose "Addr" and "No" name a block

@@ -17,6 +17,7 @@
 #include "app/detail/DetailTree.h"
 #include "app/files/DataFileActions.h"
 #include "app/files/RescuedReadings.h"
+#include "app/dialogs/FHardCfg.h"
 #include "MainWindowUnderTest.h"
 #include "app/main/FMain.h"
 #include "core/DB/DBConnection.h"
@@ -39,11 +40,14 @@
 #include <QFileDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include <algorithm>
 
@@ -171,7 +175,7 @@ protected:
     QString NewReadingsTable()
     {
         const QString connection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
-        TDBConnection db(connection);
+        TDBConnection db(connection, TDBOpen::MayCreate);
         CreateReadingsTable(db, "Readings");
         return connection;
     }
@@ -323,6 +327,53 @@ TEST_F(DataFileActionsTest, TheExportAfterASaveAppendsOnlyNewReadings)
     EXPECT_EQ(exportNew("Fresh"), 3);
     EXPECT_EQ(exportNew("Fresh"), 0);
     EXPECT_THROW(exportNew("Missing"), Exception);
+}
+
+// The program ends between an automatic export whose table refused a reading amid readings it
+// took and the next one: the next start's first export sends that reading, once, beside the new.
+TEST_F(DataFileActionsTest, WhatTheAutomaticExportOwesIsSentAfterARestart)
+{
+    const QString connection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
+    const auto makeTable = [&connection](const QString& valColumn) {
+        TDBConnection db(connection, TDBOpen::MayCreate);
+        db.Exec("CREATE TABLE Fresh (SilosName varchar(30) NOT NULL, DevAddr int NOT NULL, DevNo int NOT NULL, "
+                "TIT int NOT NULL, FixTime float NOT NULL, " + valColumn + ")");
+        if (db.Tables().contains("Readings")) {
+            db.Exec("INSERT INTO Fresh SELECT * FROM Readings");
+            db.Exec("DROP TABLE Readings");
+        }
+        db.Exec("ALTER TABLE Fresh RENAME TO Readings");
+    };
+    makeTable("Val float NOT NULL CHECK (Val < 4000)");
+    TfmMain& main = StartFresh();
+    main.Settings.DBConnection = connection;
+    main.Settings.DBTable = "Readings";
+    main.Settings.DBAutoExport = true;
+    NewPoint(45000.25, 11);
+    NewPoint(45000.5, 5000);
+    NewPoint(45000.75, 13);
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    ASSERT_TRUE(main.Execute(main.acSaveDAT));
+    const QStringList lines = ErrorLines(main);
+    EXPECT_TRUE(lines.contains("Автоматический экспорт в базу данных выполнен не полностью: выгружено показаний: 2 из 3, "
+                               "не выгружено: 1; они будут выгружены при следующем экспорте"))
+        << lines.join('\n').toStdString();
+    EndWindow();
+
+    makeTable("Val float NOT NULL");
+    TfmMain& restarted = StartDemo();
+    ASSERT_TRUE(restarted.Settings.DBAutoExport);
+    NewPoint(45001.5, 14);
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    ASSERT_TRUE(restarted.Execute(restarted.acSaveDAT));
+    EXPECT_TRUE(ErrorLines(restarted).isEmpty()) << ErrorLines(restarted).join('\n').toStdString();
+    TDBConnection db(connection);
+    QSqlQuery query(db.Database());
+    ASSERT_TRUE(query.exec("SELECT Val FROM Readings ORDER BY FixTime"));
+    std::vector<double> values;
+    while (query.next())
+        values.push_back(query.value(0).toDouble());
+    EXPECT_EQ(values, (std::vector<double>{11, 5000, 13, 14}));
 }
 
 // After the readings change without a pass (an import, "Очистить архив") every frame is painted
@@ -704,7 +755,11 @@ TEST_F(DataFileActionsTest, UnsavedReadingsAreAskedForBeforeTheyAreReplaced)
         } else {
             EXPECT_EQ(modal.questions.size(), 1u);
             EXPECT_EQ(modal.shownDialogs.size(), 1u);
-            EXPECT_FALSE(main.Modified);
+            // A cancelled configuration dialog replaces nothing: readings let go stay unsaved.
+            const bool letGoKept = c.configuration && c.answer == QMessageBox::No;
+            EXPECT_EQ(main.Modified, letGoKept);
+            EXPECT_EQ(ValueAt(FirstSensor(), kPollTime),
+                      c.configuration ? std::optional<double>(12.0) : std::nullopt);
             if (!c.configuration) {
                 EXPECT_EQ(main.Settings.DataFile, other);
             }
@@ -713,6 +768,113 @@ TEST_F(DataFileActionsTest, UnsavedReadingsAreAskedForBeforeTheyAreReplaced)
         }
         EndWindow();
         QFile::remove(folders.HomeFile("demo.dxml"));
+    }
+}
+
+namespace {
+
+// Every sensor of the tree that holds points, as "block-suspension-sensor" (from 0) and the
+// number of its points.
+std::map<std::string, int> SensorsWithPoints(const THardConfig& tree)
+{
+    std::map<std::string, int> held;
+    for (int b = 0; b < tree.MBCount(); ++b)
+        for (int s = 0; s < tree.SilosPerMB(); ++s)
+            for (int t = 0; t < tree.TITPerSilos(); ++t)
+                if (const int count = tree.GetMB(b)->GetSilos(s)->GetTIT(t)->PointCount())
+                    held[std::to_string(b) + "-" + std::to_string(s) + "-" + std::to_string(t)] = count;
+    return held;
+}
+
+std::map<std::string, int> SensorsWithPoints(const QString& dataFile)
+{
+    THardConfig tree(2, 6, 6);
+    LoadDataFile(tree, dataFile);
+    return SensorsWithPoints(tree);
+}
+
+// A data file of the demonstration's shape holding points of the sensors given (block,
+// suspension, sensor from 0), one an hour from the day's noon.
+void WriteDataFile(const QString& path, const std::vector<std::tuple<int, int, int, int>>& sensorsAndCounts,
+                   TDateTime day)
+{
+    THardConfig tree(2, 6, 6);
+    for (const auto& [b, s, t, count] : sensorsAndCounts) {
+        std::vector<TTITPoint> points(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            points[size_t(i)].SetTime(day + 0.5 + i / 24.0);
+            points[size_t(i)].Value = 10 + i;
+        }
+        tree.GetMB(b)->GetSilos(s)->GetTIT(t)->AssignPoints(std::move(points));
+    }
+    SaveDataFile(tree, path);
+}
+
+} // namespace
+
+// "Открыть данные..." shows exactly the opened file: a sensor it does not name keeps neither the
+// readings of the file open before nor the unsaved ones let go, nor the values of the last poll;
+// the next save writes into it only what it held and what came since.
+TEST_F(DataFileActionsTest, OpeningADataFileShowsExactlyItsReadings)
+{
+    const QString first = folders.HomeFile("first.dxml");
+    const QString second = folders.HomeFile("second.dxml");
+    WriteDataFile(first, {{0, 0, 0, 2}, {0, 1, 2, 3}, {1, 5, 5, 1}}, 45000);
+    WriteDataFile(second, {{1, 2, 3, 1}}, 45100);
+    TfmMain& main = StartFresh();
+    NewPoint(kPollTime, 12);   // a poll the data file cannot take: let go at the question
+    main.Modified = true;
+    modal.ThenAnswer(QMessageBox::No);
+    ThenFile(first);
+    ASSERT_TRUE(main.Execute(main.acOpenDAT));
+    EXPECT_EQ(SensorsWithPoints(*main.HardConfig), (std::map<std::string, int>{{"0-0-0", 2}, {"0-1-2", 3}, {"1-5-5", 1}}));
+    EXPECT_TRUE(FirstSensor().Values().empty()) << "the board shows no value of a poll let go";
+    EXPECT_FALSE(main.Modified);
+
+    ThenFile(second);
+    ASSERT_TRUE(main.Execute(main.acOpenDAT));
+    EXPECT_EQ(SensorsWithPoints(*main.HardConfig), (std::map<std::string, int>{{"1-2-3", 1}}));
+
+    NewPoint(45101.5, 7);
+    ASSERT_TRUE(main.Execute(main.acSaveDAT));
+    EXPECT_EQ(SensorsWithPoints(second), (std::map<std::string, int>{{"0-0-0", 1}, {"1-2-3", 1}}));
+    EXPECT_EQ(SensorsWithPoints(first), (std::map<std::string, int>{{"0-0-0", 2}, {"0-1-2", 3}, {"1-5-5", 1}}));
+}
+
+// Readings let go at the question of "Установка конфигурации..." stay when the dialog is
+// cancelled, and count as unsaved until something replaces them: an ending from outside still
+// writes them to a rescue file when the data file cannot take them. "Сохранить" replaces the
+// tree, and with it the readings.
+TEST_F(DataFileActionsTest, ACancelledConfigurationKeepsTheReadingsLetGoUnsaved)
+{
+    const QString unwritable = Unwritable();
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "Сохранить" : "Отмена");
+        TfmMain& main = StartFresh();
+        main.Settings.DataFile = unwritable;
+        NewPoint(kPollTime, 12);
+        main.Modified = true;
+        modal.ThenAnswer(QMessageBox::No);
+        modal.ThenDialog([accept](QDialog& shown) {
+            auto& dialog = static_cast<TfmHardCfg&>(shown);
+            return TScriptedModal::Press(dialog, accept ? dialog.btnOk : dialog.btnCancel);
+        });
+        ASSERT_TRUE(main.Execute(main.acHardCnfg));
+        EXPECT_EQ(main.Modified, !accept);
+        EXPECT_EQ(ValueAt(FirstSensor(), kPollTime), accept ? std::nullopt : std::optional<double>(12.0));
+        EXPECT_FALSE(main.Board->Suspensions().empty()) << "the board is rebuilt either way";
+
+        EXPECT_TRUE(main.CloseFromOutside());
+        const QStringList rescued = RescueFilesMade();
+        if (accept) {
+            EXPECT_TRUE(rescued.isEmpty());
+        } else {
+            ASSERT_EQ(rescued.size(), 1);
+            EXPECT_EQ(FileValueAt(rescued[0], kPollTime), 12.0);
+        }
+        for (const QString& file : rescued)
+            QFile::remove(file);
+        window.reset();
     }
 }
 
@@ -933,11 +1095,15 @@ TEST_F(DataFileActionsTest, RescuedReadingsLetGoWithTheTreeKeepTheirFile)
             main.Settings.DBConnection = connection;
             main.Settings.DBTable = "Readings";
             modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+            modal.ThenAnswer(QMessageBox::Yes);   // the rescued reading is not in the table: it goes
             modal.ThenAnswer(QMessageBox::Ok);
         } else {
             modal.ThenAnswer(QMessageBox::No);
             if (way == kConfiguration)
-                modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); });
+                modal.ThenDialog([](QDialog& shown) {
+                    auto& dialog = static_cast<TfmHardCfg&>(shown);
+                    return TScriptedModal::Press(dialog, dialog.btnOk);   // a new tree: the file read again
+                });
             else
                 ThenFile(other);
         }

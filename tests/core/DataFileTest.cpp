@@ -266,8 +266,25 @@ TEST_F(DataFile, AFailedSaveLeavesTheFormerFileWhole)
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(Read(Path()), former);
-    EXPECT_EQ(QDir(QFileInfo(Path()).path()).entryList(QDir::Files), QStringList{QStringLiteral("data.dxml")})
+    EXPECT_EQ(QDir(QFileInfo(Path()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("data.dxml")})
         << "no half-written file is left beside it";
+}
+
+// A save killed after it wrote its temporary file and before the rename leaves the whole
+// document under the temporary name; the next save removes it. A file the user made beside the
+// data file stays, however alike its name.
+TEST_F(DataFile, TheNextSaveRemovesWhatAKilledSaveLeftAndNothingElse)
+{
+    const SampleTree sample;
+    SaveDataFile(sample.tree, Path());
+    const QByteArray whole = Read(Path());
+    Write(Path(".data.dxml.Tavik_zuzid-Kq3x9Z"), whole);   // the killed save's
+    Write(Path("data.dxml.Kq3x9Z"), whole);                 // the user's copies
+    Write(Path(".data.dxml.Kq3x9Z"), whole);
+    SaveDataFile(sample.tree, Path());
+    EXPECT_EQ(QDir(QFileInfo(Path()).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".data.dxml.Kq3x9Z", "data.dxml", "data.dxml.Kq3x9Z"}));
+    EXPECT_EQ(Read(Path()), whole);
 }
 
 TEST_F(DataFile, SavingIntoAMissingFolderRaises)

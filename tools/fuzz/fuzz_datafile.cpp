@@ -1,7 +1,7 @@
 // The data file (.dxml) read as the program loads it, into a hardware tree of two blocks of six
 // suspensions of six sensors, with averaged points, that already holds two readings per sensor
-// (as "Открыть данные..." loads over a board after passes), and read again with the stream reader
-// alone into a tree alike: the two readers must agree. A partial load with its reason is a clear
+// (so that what a reading leaves alone, or gives up on, shows), and read again with the stream
+// reader alone into a tree alike: the two readers must agree. A partial load with its reason is a clear
 // result; a difference in the result, the reason, the counts of what was read or any sensor's
 // points and averaged points is a fault, and so are a crash, undefined behaviour, an escaping
 // error, a hang or memory without bound.
