@@ -138,7 +138,7 @@ TProgressOutcome TDatabaseActions::Run(const QString& caption, qint64 maximum,
         ~TIdleAfter() { busy = false; }
     } idleAfter{busy_};
     TProgressOutcome outcome;
-    RunUnderProgress(window_.Parent, caption, maximum, work, Log, &outcome);
+    RunUnderProgress(window_.Parent, caption, maximum, work, Log.Sink(), &outcome);
     return outcome;
 }
 

@@ -16,6 +16,7 @@
 #include "app/main/ModalRunner.h"
 #include "app/main/UnhandledException.h"
 #include "app/board/BinPanel.h"
+#include "app/schedule/PollHold.h"
 #include "app/widgets/FileDialog.h"
 #include "base/Exception.h"
 #include "core/Exchange/CommLine.h"
@@ -65,7 +66,9 @@ void TfmMain::InstallBoard()
     DataFileActions = std::make_unique<TDataFileActions>(
         Monitor, TDataFileWindow{this, sBarPanels[3], &Modified, readingsChanged,
                                  [this] { DatabaseActions->ExportAfterSave(); }, [this] { return Board->Suspensions(); },
-                                 [this](const QString& text) { TellUnattendedFailure(text); }});
+                                 [this](const QString& text) { TellUnattendedFailure(text); },
+                                 [this] { return SendTH() != nullptr; }, [this] { return PollHold->Hold(); },
+                                 [this] { Detail->History->Clear(); }});
     // An import replaces the histories, rescued readings taken back with them.
     const auto readingsImported = [this, readingsChanged] {
         DataFileActions->KeepRescueFiles();
@@ -77,23 +80,34 @@ void TfmMain::InstallBoard()
                                  [this](const QString& text) { TellLineFailure(text.toStdString()); }});
     MessageLog = std::make_unique<TMessageLog>(*lbMsg, *lbErr);
 
-    aList.SetWork(acFullExchg, [this] { StartPass(Board->Suspensions()); });
-    aList.SetWork(acSelectExchg, [this] { StartPass(Board->SelectedSuspensions()); });
+    aList.SetWork(acFullExchg, [this] {
+        StartPass([this] { return Board->Suspensions(); }, FScheduledPoll ? nullptr : acFullExchg);
+    });
+    aList.SetWork(acSelectExchg, [this] { StartPass([this] { return Board->SelectedSuspensions(); }, acSelectExchg); });
     aList.SetWork(acOpenCnf, [this] { acOpenCnfExecute(); });
     aList.SetWork(acSaveCnf, [this] { acSaveCnfExecute(); });
     aList.SetWork(acEdit, [this] { Board->SetEditMode(acEdit->isChecked()); });
+    // The file dialog, and the question before it, hold scheduled polls: the file read next
+    // replaces the readings.
     aList.SetWork(acOpenDAT, [this] {
-        if (ReadingsMayGo(QStringLiteral("Данные не открыты")))
-            DataFileActions->acOpenDATExecute();
+        WhenReadingsAtRest(acOpenDAT, [this] {
+            const std::shared_ptr<void> held = PollHold->Hold();
+            ReadingsMayGo(QStringLiteral("Данные не открыты"), [this, held] {
+                aList.RunLater(*acOpenDAT, [this] { DataFileActions->acOpenDATExecute(); });
+            });
+        });
     });
     aList.SetWork(acSaveDAT, [this] { DataFileActions->acSaveDATExecute(); });
     aList.SetWork(acSaveAsDAT, [this] { DataFileActions->acSaveAsDATExecute(); });
     aList.SetWork(acClearRetro, [this] { DataFileActions->acClearRetroExecute(); });
     aList.SetWork(acParamCom, [this] { PortControl->acParamComExecute(); });
-    aList.SetWork(acExport, [this] { DatabaseActions->acExportExecute(); });
+    aList.SetWork(acExport, [this] { WhenReadingsAtRest(acExport, [this] { DatabaseActions->acExportExecute(); }); });
+    // The import replaces the readings: scheduled polls wait for its end, its questions too.
     aList.SetWork(acImport, [this] {
-        DataFileActions->WaitForSave();
-        DatabaseActions->acImportExecute();
+        WhenReadingsAtRest(acImport, [this] {
+            const std::shared_ptr<void> held = PollHold->Hold();
+            DatabaseActions->acImportExecute();
+        });
     });
     aList.SetWork(acSelExportDB, [this] { DatabaseActions->acSelExportDBExecute(); });
 }
@@ -106,14 +120,30 @@ void TfmMain::ExchangeOneBlock(int index)
         throw Exception("Опрос не выполнен: выполняется другой опрос или работа с базой данных");
     if (!Settings.NoCom && !PortIsOpen())
         throw Exception(PortUnavailableText(Port->Number(), Port->OpenError(), Port->Status()));
-    StartPass(Board->FrameSuspensions(index));
+    StartPass([this, index] { return Board->FrameSuspensions(index); }, mnExchangeOneBlock->menuAction());
 }
 
-// A pass stores readings into the tree the save after the last pass may still be writing.
-void TfmMain::StartPass(const std::vector<TSilos*>& silos)
+// A pass stores readings into the tree the save after the last pass may still be writing. The
+// suspensions are chosen when it starts: the board may have been rebuilt meanwhile.
+void TfmMain::StartPass(std::function<std::vector<TSilos*>()> choose, QAction* chosen)
 {
-    DataFileActions->WaitForSave();
-    Exchange->StartPass(silos);
+    FPassWaiting = true;
+    WhenReadingsAtRest(chosen, [this, choose = std::move(choose)] {
+        FPassWaiting = false;
+        Exchange->StartPass(choose());
+    });
+}
+
+void TfmMain::WhenReadingsAtRest(QAction* chosen, std::function<void()> work)
+{
+    if (DataFileActions->AtRest())
+        return work();
+    DataFileActions->WhenIdle([this, chosen, work = std::move(work)] {
+        if (chosen)
+            aList.RunLater(*chosen, work);
+        else
+            RunUnattended(this, work);
+    });
 }
 
 void TfmMain::ExchangeFinished()
@@ -123,6 +153,7 @@ void TfmMain::ExchangeFinished()
     RepaintBoard();
     Execute(acMainView);
     DataFileActions->SaveAfterPass();
+    DataFileActions->PassEnded();
 }
 
 // The layout is written before the frames go, a failure told with where its text was kept.
@@ -135,14 +166,14 @@ void TfmMain::ClearBoard()
 }
 
 // A layout file that cannot be read is told, at start too: the board then lacks what the file
-// holds, and the file is kept until the operator saves a layout on purpose. So is a data file
-// read only in part, which is not written over until the operator decides.
+// holds, and the file is kept until the operator saves a layout on purpose. A data file read
+// only in part is told when its load ends.
 void TfmMain::RebuildConfiguration(bool treeReplaced)
 {
     ResetDetalRows(*vtDetal, HardConfig ? HardConfig->TITPerSilos() : 0);
     const QString layoutFailure = Board->BuildBoard();
     if (treeReplaced) {
-        DataFileActions->TellPartialLoad(Settings.DataFile, DataFileActions->LoadDataFile());
+        DataFileActions->LoadDataFile();
     } else {
         Detail->RebuildHistory();
         RepaintBoard();
@@ -152,11 +183,6 @@ void TfmMain::RebuildConfiguration(bool treeReplaced)
                 layoutFailure + QStringLiteral("\r\nСилкорпуса показаны без непрочитанной части. Файл не будет "
                                                "перезаписан, пока конфигурация не сохранена командой "
                                                "«Сохранить конфигурацию...»."));
-}
-
-bool TfmMain::SaveDataFile(const QString& path)
-{
-    return DataFileActions->SaveDataFile(path, false);
 }
 
 void TfmMain::RepaintBoard()

@@ -8,6 +8,7 @@
 #include "core/ExchangeLog.h"
 #include "platform/posix/AtomicFile.h"
 #include "platform/posix/SystemError.h"
+#include "platform/posix/WriteRefusal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +23,8 @@ namespace {
     throw Exception(message.toStdString());
 }
 
-void ReadDevices(const THardConfig& config, QFile& file, int averagePeriod, TPointsRead& read)
+void ReadDevices(const THardConfig& config, QFile& file, int averagePeriod, TPointsRead& read,
+                 const TLoadProgress& progress)
 {
     QXmlStreamReader xml(&file);
     if (!xml.readNextStartElement()) {
@@ -39,6 +41,8 @@ void ReadDevices(const THardConfig& config, QFile& file, int averagePeriod, TPoi
             silos->LoadPoints(xml, averagePeriod, read);
         else
             xml.skipCurrentElement();
+        if (progress)
+            progress(file.pos());
     }
     ThrowOnXmlError(xml);
 }
@@ -50,10 +54,12 @@ void SaveDataFile(const THardConfig& config, const QString& path)
     const auto failToCreate = [&](const QString& reason) {
         Fail(QStringLiteral("не удаётся создать файл \"%1\": %2").arg(path, reason));
     };
-    // A data file made read-only is not to be written over.
+    // A data file made read-only is not to be written over; told by its real cause, since a
+    // read-only file system is not a file the operator protected.
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isWritable())
-        failToCreate(QString::fromStdString(SystemErrorText(EACCES)));
+        failToCreate(QString::fromStdString(
+            WriteFailureReason(QFile::encodeName(path).toStdString(), SystemErrorText(EACCES))));
     TFileReplacement replacement(QFile::encodeName(path).toStdString());
     std::string error;
     if (!replacement.Open(&error))
@@ -85,24 +91,24 @@ void SaveDataFile(const THardConfig& config, const QString& path)
 }
 
 TDataFileLoad LoadDataFile(const THardConfig& config, const QString& path, int averagePeriod,
-                           const ExchangeLogSink& log)
+                           const ExchangeLogSink& log, const TLoadProgress& progress)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
     TDataFileLoad load;
     try {
-        if (ScanDataFile(config, path, averagePeriod, load.read)) {
+        if (ScanDataFile(config, path, averagePeriod, load.read, progress)) {
             load.result = TDataFileLoad::Result::Complete;
             return load;
         }
     } catch (const std::exception&) {
         // Out of memory, say: the tree is as it was, and the stream reader tells the failure.
     }
-    return LoadDataFileByStream(config, path, averagePeriod, log);
+    return LoadDataFileByStream(config, path, averagePeriod, log, progress);
 }
 
 TDataFileLoad LoadDataFileByStream(const THardConfig& config, const QString& path, int averagePeriod,
-                                   const ExchangeLogSink& log)
+                                   const ExchangeLogSink& log, const TLoadProgress& progress)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
@@ -111,7 +117,7 @@ TDataFileLoad LoadDataFileByStream(const THardConfig& config, const QString& pat
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             Fail(file.errorString());
-        ReadDevices(config, file, averagePeriod, load.read);
+        ReadDevices(config, file, averagePeriod, load.read, progress);
         load.result = TDataFileLoad::Result::Complete;
         return load;
     } catch (const std::exception& e) {

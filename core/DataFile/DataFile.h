@@ -6,7 +6,12 @@
 
 #include <QString>
 
+#include <functional>
+
 class THardConfig;
+
+// How far a load has come: the octets of the file read so far, told from the thread that reads.
+using TLoadProgress = std::function<void(qint64 read)>;
 
 // How a load ended. A partial load means the file holds readings that were not read: saving
 // over it would lose them, so the caller should not do that without the operator's word.
@@ -29,11 +34,12 @@ void SaveDataFile(const THardConfig& config, const QString& path);
 // and a suspension replaces the points of the sensors it names; others are skipped. A failure
 // stops the reading, keeps what was read, posts the red log line
 // «При чтении файла "<path>" ошибка: <reason>» and gives a Partial result. The sensors keep
-// averaged points for `averagePeriod` minutes (Parameters::AveragePeriod).
+// averaged points for `averagePeriod` minutes (Parameters::AveragePeriod). progress, when given,
+// hears how far the reading is (a second reading after a damaged part starts again from 0).
 TDataFileLoad LoadDataFile(const THardConfig& config, const QString& path, int averagePeriod = 0,
-                           const ExchangeLogSink& log = {});
+                           const ExchangeLogSink& log = {}, const TLoadProgress& progress = {});
 
 // The same with the stream reader alone, which LoadDataFile falls back to whenever its fast
 // reader (DataFileScan.h) is not sure of a file: both give the same result, words and points.
 TDataFileLoad LoadDataFileByStream(const THardConfig& config, const QString& path, int averagePeriod = 0,
-                                   const ExchangeLogSink& log = {});
+                                   const ExchangeLogSink& log = {}, const TLoadProgress& progress = {});

@@ -1,5 +1,5 @@
 #pragma once
-// The fast way of reading the data file: expat's streaming parse straight into the sensors.
+// The fast way of reading the data file: expat's streaming parse, put into the sensors at its end.
 //
 // It takes only what it is sure the stream reader (the one the loader has always used) would read
 // the same way: well-formed UTF-8 markup without a document type, comments, processing
@@ -9,11 +9,13 @@
 //
 // The tree is changed only once the whole document has been read: the stream reader may stop
 // earlier in the file than this reading gave up, and must find every sensor as it was.
+#include "core/DataFile/DataFile.h"
+
 #include <QString>
 
 class THardConfig;
-struct TPointsRead;
 
 // True when the whole document was read into the tree, what went in counted in read; otherwise
-// the tree is left as it was.
-bool ScanDataFile(const THardConfig& config, const QString& path, int averagePeriod, TPointsRead& read);
+// the tree is left as it was. progress hears the octets read so far.
+bool ScanDataFile(const THardConfig& config, const QString& path, int averagePeriod, TPointsRead& read,
+                  const TLoadProgress& progress = {});

@@ -1116,7 +1116,7 @@ TEST(ProgressDialog, CancelStopsTheWorkAtTheNextRowAndTheFinishedWorkClosesTheDi
             StopIfCancelled(&worker);
             ++rowsAfterCancel;
         },
-        log));
+        log.Sink()));
     EXPECT_EQ(rowsAfterCancel, 0);
 
     // A work that ends closes the dialog by itself; its error is a red line, not a completion.
@@ -1128,7 +1128,7 @@ TEST(ProgressDialog, CancelStopsTheWorkAtTheNextRowAndTheFinishedWorkClosesTheDi
             for (int i = 0; i < 3; ++i)
                 worker.AdvanceRow();
         },
-        log));
+        log.Sink()));
     modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
     TProgressOutcome outcome;
     EXPECT_FALSE(RunUnderProgress(&modal.Window, "work", 3,
@@ -1136,7 +1136,7 @@ TEST(ProgressDialog, CancelStopsTheWorkAtTheNextRowAndTheFinishedWorkClosesTheDi
             worker.AdvanceRow();
             throw Exception("нет связи");
         },
-        log, &outcome));
+        log.Sink(), &outcome));
     QCoreApplication::processEvents();
     EXPECT_EQ(red, QStringList{"нет связи"});
     EXPECT_FALSE(outcome.Completed);
