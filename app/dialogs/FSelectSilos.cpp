@@ -63,7 +63,7 @@ TSilos* TfmSelectSilos::GetSelectedSilos() const
 
 void TfmSelectSilos::FormPlacement1RestorePlacement(const std::vector<TfrSiLoBin*>& board)
 {
-    const IniFile ini(SettingsFileName());
+    const IniFile ini = SettingsFile();
     RestoreFormPlacement(ini, *this, kPlacement);
     const int mbAddr = ini.ReadInteger(kTreeSection, "MB", -1);
     const int turNo = ini.ReadInteger(kTreeSection, "TUR", -1);
@@ -108,7 +108,7 @@ void TfmSelectSilos::FormPlacement1RestorePlacement(const std::vector<TfrSiLoBin
 // The next opening offers the suspension after the one chosen now.
 void TfmSelectSilos::FormPlacement1SavePlacement(bool accepted)
 {
-    IniFile ini(SettingsFileName());
+    IniFile ini = SettingsFile();
     ini.BeginUpdate();
     SaveFormPlacement(ini, *this, kPlacement);
     const QTreeWidgetItem* node = vtSilos->currentItem();

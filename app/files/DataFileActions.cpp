@@ -33,6 +33,20 @@ QStringList RescueFolders()
     return {QString::fromStdString(ProgramFolder()), QDir::homePath()};
 }
 
+// What the sensors hold: what a load that ended in an escaping error had read, the tree having
+// been emptied before it.
+TPointsRead ReadingsHeld(const std::vector<TSilos*>& suspensions)
+{
+    TPointsRead held;
+    for (const TSilos* silos : suspensions)
+        for (int i = 0; i < silos->TITCount(); ++i)
+            if (const int points = silos->GetTIT(i)->PointCount(); points > 0) {
+                ++held.sensors;
+                held.points += points;
+            }
+    return held;
+}
+
 QString SaveWaitText(const QString& path)
 {
     return QStringLiteral("Ожидание окончания записи файла данных \"%1\"").arg(path);
@@ -129,7 +143,8 @@ void TDataFileActions::StartLoad()
             loading_ = false;
             // What the reader did not catch (memory ran out, say) leaves the file read in part.
             if (error) {
-                *result = {TDataFileLoad::Result::Partial, QString::fromStdString(ExceptionMessage(error))};
+                *result = {TDataFileLoad::Result::Partial, QString::fromStdString(ExceptionMessage(error)),
+                           window_.Suspensions ? ReadingsHeld(window_.Suspensions()) : TPointsRead{}};
                 ReportUnhandledException(window_.Parent, error, TFailureChannel::Unattended);
             }
             LoadEnded(*result);
@@ -144,6 +159,27 @@ void TDataFileActions::LoadEnded(const TDataFileLoad& load)
         window_.PathPanel->SetText(Settings.DataFile);
     window_.RebuildHistory();
     *window_.Modified = false;
+    TellPartialLoad(workPath_, load);
+}
+
+// The red line alone would leave the operator believing the board shows the whole archive until
+// the save after the next pass is refused.
+void TDataFileActions::TellPartialLoad(const QString& path, const TDataFileLoad& load) const
+{
+    if (!load.IsPartial())
+        return;
+    // No pass may start from the board before the operator has read what it lacks.
+    const std::shared_ptr<void> held = window_.HoldPolls ? window_.HoldPolls() : nullptr;
+    AskUser(window_.Parent, QMessageBox::Warning,
+            QStringLiteral("Файл данных \"%1\" прочитан не полностью: %2\r\n"
+                           "Загружено то, что стоит в файле до этого места: показаний — %3, датчиков — %4.\r\n\r\n"
+                           "Файл не будет перезаписан, пока вы не решите, что с ним делать: показания новых опросов "
+                           "в него не сохраняются. «Сохранить данные» спросит, записать ли в него загруженные "
+                           "показания (непрочитанная часть файла будет потеряна); «Сохранить  данные как...» "
+                           "сохранит их в другой файл.")
+                .arg(path, load.error)
+                .arg(load.read.points)
+                .arg(load.read.sensors));
 }
 
 bool TDataFileActions::MayOverwrite(const QString& path, bool interactive)

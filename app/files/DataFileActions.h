@@ -84,7 +84,7 @@ public:
     // (every sensor the file does not name is left empty; none when it does not exist), read on
     // the data file's thread, the status bar showing how far; LoadEnded takes the result in.
     // Rescued readings taken back and not yet saved go with the tree, so their files are no
-    // longer to be removed.
+    // longer to be removed. A load that stops part-way is told in a box when it ends.
     void LoadDataFile();
     // Rescued readings taken back have left memory unsaved (another data file, an import): their
     // files stay, to be offered again at the next start.
@@ -127,6 +127,10 @@ private:
     void StartLoad();
     // The end of the load: the one place that takes its result in.
     void LoadEnded(const TDataFileLoad& load);
+    // A load of the file at path that stopped part-way is told in a box, scheduled polls held
+    // meanwhile: why, what was read, and that the file is not written over until the operator
+    // decides; nothing for any other end.
+    void TellPartialLoad(const QString& path, const TDataFileLoad& load) const;
     void ShowLoadProgress(int percent);
     // The status bar: the data file's path, or that something waits for the work under way.
     void ShowState();

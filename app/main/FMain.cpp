@@ -81,7 +81,7 @@ void TfmMain::FormCreate(const QStringList& arguments)
     setWindowTitle(ProductName());
     // Room for the status bars' texts, the next scheduled poll included, on any screen that has it.
     resize(QSize(1280, 800).boundedTo(screen()->availableSize()));
-    FormStorage1 = std::make_unique<IniFile>(SettingsFileName());
+    FormStorage1 = std::make_unique<IniFile>(SettingsFile());
     AutoSave = false;
     Settings.NoCom = false;
     acDebug->setVisible(false);

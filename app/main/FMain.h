@@ -191,7 +191,7 @@ private:
     void RestoreMainPlacement();
     void SaveMainPlacement();
     void LoadSettings();
-    void FormStorage1SavePlacement();
+    void FormStorage1SavePlacement(std::vector<std::string>& refused);
     void acExecProcExecute();
     TfmPasswordDlg::TMemory PasswordDlgMemory();
 

@@ -166,7 +166,8 @@ void TfmMain::ClearBoard()
 }
 
 // A layout file that cannot be read is told, at start too: the board then lacks what the file
-// holds, and the file is kept until the operator saves a layout on purpose.
+// holds, and the file is kept until the operator saves a layout on purpose. A data file read
+// only in part is told when its load ends.
 void TfmMain::RebuildConfiguration(bool treeReplaced)
 {
     ResetDetalRows(*vtDetal, HardConfig ? HardConfig->TITPerSilos() : 0);

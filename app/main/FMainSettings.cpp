@@ -111,11 +111,13 @@ void TfmMain::LoadSettings()
 }
 
 // The schedule plan goes in the same update: the file is written once, and a failure keeps
-// all of it in one file.
-void TfmMain::FormStorage1SavePlacement()
+// all of it in one file. A value the file cannot hold is set aside into refused and the rest
+// written; anything else failing part-way writes nothing, so that the file never holds half of
+// the settings.
+void TfmMain::FormStorage1SavePlacement(std::vector<std::string>& refused)
 {
     IniFile& ini = *FormStorage1;
-    ini.BeginUpdate();
+    ini.BeginUpdate(&refused);
     try {
         SaveMainPlacement();
         TWindowSettings window;
@@ -139,7 +141,7 @@ void TfmMain::FormStorage1SavePlacement()
         if (FTimerParam)
             FTimerParam->SavePlan(ini);
     } catch (...) {
-        ini.EndUpdate();
+        ini.AbandonUpdate();
         throw;
     }
     ini.EndUpdate();

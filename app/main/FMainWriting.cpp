@@ -37,18 +37,30 @@ bool TfmMain::WriteAtClosing()
         == QMessageBox::Yes;
 }
 
+// A value the file cannot hold (a line break in a text, say) costs only its own key, which keeps
+// what the file had; the operator is told which.
 QString TfmMain::WriteSettings()
 {
     IniFile& ini = *FormStorage1;
+    std::vector<std::string> refused;
+    QStringList told;
     try {
-        FormStorage1SavePlacement();
+        FormStorage1SavePlacement(refused);
     } catch (const std::exception& error) {
         const std::string text = ini.PendingText();
         const QString kept = text.empty() ? QString()
             : UnwrittenFiles.Keep(QString::fromStdString(ini.FileName()), QByteArray::fromStdString(text));
-        return UnwrittenMessage(QString::fromUtf8(error.what()), kept);
+        told << UnwrittenMessage(QString::fromUtf8(error.what()), kept);
     }
-    return {};
+    if (!refused.empty()) {
+        QStringList reasons;
+        for (const std::string& reason : refused)
+            reasons << QString::fromStdString(reason);
+        told << QStringLiteral("В файл настроек \"%1\" не записаны значения, которые он не может хранить; у этих ключей "
+                               "в файле осталось прежнее значение:\r\n%2")
+                    .arg(QString::fromStdString(ini.FileName()), reasons.join(QStringLiteral("\r\n")));
+    }
+    return told.join(QStringLiteral("\r\n\r\n"));
 }
 
 // A layout file that could not be read is not written over: the frames hold only part of it.

@@ -1,5 +1,6 @@
 #include "app/schedule/FTimerParam.h"
 
+#include "app/settings/SettingsFileName.h"
 #include "app/settings/FormPlacement.h"
 #include "app/main/Interaction.h"
 #include "app/main/ModalRunner.h"
@@ -59,7 +60,7 @@ int64_t SecondsOfDay(const QTime& time)
 TfmTimerParam::TfmTimerParam(std::string settingsFile, QObject* mainWindow, TTimerTh::TClock clock,
                              ExchangeLogSink log)
     : QDialog(nullptr),
-      FormStorage1(std::move(settingsFile)),
+      FormStorage1(std::move(settingsFile), IsProgramSection),
       FMainWindow(mainWindow),
       FClock(std::move(clock)),
       FLog(std::move(log))

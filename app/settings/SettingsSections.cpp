@@ -387,10 +387,10 @@ QString ReadCalcProc(const IniFile& ini)
 
 void WriteCalcProc(IniFile& ini, const QString& procedure)
 {
-    // Lines as a text list splits them: at CR LF, CR or LF, with no empty line after a final break.
-    QStringList lines = procedure.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    // Split at CR LF, CR or LF, every line kept, so that the lines read back joined by CR LF are the
+    // text again: a final break is an empty last line, and an empty procedure one empty line, not
+    // none (no stored lines bring the built-in procedure back).
+    const QStringList lines = procedure.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     ini.WriteInteger(kConfigurationSection, kProcLinesKey, static_cast<int32_t>(lines.size()));
     for (int i = 0; i < lines.size(); ++i)
         WriteText(ini, kConfigurationSection, Numbered(kProcLineKey, i), QLatin1Char('.') + lines[i]);

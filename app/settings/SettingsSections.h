@@ -61,6 +61,6 @@ void WriteAlarmSection(IniFile& ini, const Parameters& p);
 
 // The calculation procedure, stored line by line ("Cтрок в процедуре" begins with a Latin C;
 // each line behind a "." so that blanks at its ends survive). No stored lines: the built-in
-// procedure.
+// procedure. What is written reads back the same (line breaks as CR LF), an empty procedure too.
 QString ReadCalcProc(const IniFile& ini);
 void WriteCalcProc(IniFile& ini, const QString& procedure);

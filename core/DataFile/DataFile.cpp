@@ -23,7 +23,8 @@ namespace {
     throw Exception(message.toStdString());
 }
 
-void ReadDevices(const THardConfig& config, QFile& file, int averagePeriod, const TLoadProgress& progress)
+void ReadDevices(const THardConfig& config, QFile& file, int averagePeriod, TPointsRead& read,
+                 const TLoadProgress& progress)
 {
     QXmlStreamReader xml(&file);
     if (!xml.readNextStartElement()) {
@@ -37,7 +38,7 @@ void ReadDevices(const THardConfig& config, QFile& file, int averagePeriod, cons
         if (TMB* mb = config.GetMB(ReadIndexAttribute(attributes, QLatin1StringView("Addr"))))
             silos = mb->GetSilos(ReadIndexAttribute(attributes, QLatin1StringView("No")));
         if (silos)
-            silos->LoadPoints(xml, averagePeriod);
+            silos->LoadPoints(xml, averagePeriod, read);
         else
             xml.skipCurrentElement();
         if (progress)
@@ -94,18 +95,35 @@ TDataFileLoad LoadDataFile(const THardConfig& config, const QString& path, int a
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
-    QString error;
+    TDataFileLoad load;
     try {
-        if (ScanDataFile(config, path, averagePeriod, progress))
-            return {TDataFileLoad::Result::Complete, {}};
+        if (ScanDataFile(config, path, averagePeriod, load.read, progress)) {
+            load.result = TDataFileLoad::Result::Complete;
+            return load;
+        }
+    } catch (const std::exception&) {
+        // Out of memory, say: the tree is as it was, and the stream reader tells the failure.
+    }
+    return LoadDataFileByStream(config, path, averagePeriod, log, progress);
+}
+
+TDataFileLoad LoadDataFileByStream(const THardConfig& config, const QString& path, int averagePeriod,
+                                   const ExchangeLogSink& log, const TLoadProgress& progress)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return {};
+    TDataFileLoad load;
+    try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             Fail(file.errorString());
-        ReadDevices(config, file, averagePeriod, progress);
-        return {TDataFileLoad::Result::Complete, {}};
+        ReadDevices(config, file, averagePeriod, load.read, progress);
+        load.result = TDataFileLoad::Result::Complete;
+        return load;
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        load.error = QString::fromUtf8(e.what());
     }
-    PostExchangeLog(log, QStringLiteral("При чтении файла \"%1\" ошибка: %2").arg(path, error), kLogError);
-    return {TDataFileLoad::Result::Partial, error};
+    PostExchangeLog(log, QStringLiteral("При чтении файла \"%1\" ошибка: %2").arg(path, load.error), kLogError);
+    load.result = TDataFileLoad::Result::Partial;
+    return load;
 }

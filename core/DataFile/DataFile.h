@@ -2,6 +2,7 @@
 // The data file (".dxml"): every sensor's history points as XML, written and read as a stream
 // because a file holds years of readings.
 #include "comm/ExchangeLog.h"
+#include "core/DataFile/PointXml.h"
 
 #include <QString>
 
@@ -17,7 +18,8 @@ using TLoadProgress = std::function<void(qint64 read)>;
 struct TDataFileLoad {
     enum class Result { Missing, Complete, Partial };
     Result result = Result::Missing;
-    QString error;   // why the reading stopped (Partial only)
+    QString error;      // why the reading stopped (Partial only)
+    TPointsRead read;   // what went into the tree, before the failure of a partial load
 
     bool IsPartial() const { return result == Result::Partial; }
 };
@@ -36,3 +38,8 @@ void SaveDataFile(const THardConfig& config, const QString& path);
 // hears how far the reading is (a second reading after a damaged part starts again from 0).
 TDataFileLoad LoadDataFile(const THardConfig& config, const QString& path, int averagePeriod = 0,
                            const ExchangeLogSink& log = {}, const TLoadProgress& progress = {});
+
+// The same with the stream reader alone, which LoadDataFile falls back to whenever its fast
+// reader (DataFileScan.h) is not sure of a file: both give the same result, words and points.
+TDataFileLoad LoadDataFileByStream(const THardConfig& config, const QString& path, int averagePeriod = 0,
+                                   const ExchangeLogSink& log = {}, const TLoadProgress& progress = {});

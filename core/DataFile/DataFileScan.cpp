@@ -1,6 +1,7 @@
 #include "core/DataFile/DataFileScan.h"
 
 #include "core/DataFile/PointText.h"
+#include "core/DataFile/PointXml.h"
 #include "core/Device/HardConfig.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -24,20 +26,26 @@ enum Level { kRoot = 1, kDevice, kTit, kPoint };
 
 constexpr int kChunk = 1 << 20;
 
-// Whether the text is valid UTF-8 but for a sequence cut by its end, whose octets there are
-// counted in incomplete.
+// Whether the text is valid UTF-8 without NUL but for a sequence cut by its end, whose octets
+// there are counted in incomplete. XML holds no NUL; and expat, seeing one among the first two
+// octets, would read the file as UTF-16, which the stream reader does not guess without a
+// byte-order mark.
 bool ValidUtf8(const unsigned char* text, size_t size, size_t& incomplete)
 {
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHighBits = 0x8080808080808080u;
     size_t i = 0;
     incomplete = 0;
     while (i < size) {
-        // Eight octets at a time through the ASCII that makes up nearly all of the file.
+        // Eight octets at a time through the ASCII that makes up nearly all of the file: an octet
+        // of 0 borrows in the subtraction, one of 0x80 and above has its high bit.
         uint64_t word = 0;
-        if (i + 8 <= size && (std::memcpy(&word, text + i, 8), (word & 0x8080808080808080u) == 0)) {
+        if (i + 8 <= size && (std::memcpy(&word, text + i, 8), ((word | (word - kOnes)) & kHighBits) == 0)) {
             i += 8;
             continue;
         }
         const unsigned char c = text[i];
+        if (c == 0)
+            return false;
         if (c < 0x80) {
             ++i;
             continue;
@@ -77,6 +85,11 @@ struct ParserDeleter {
     void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
 };
 
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::optional<std::string_view> Attribute(const XML_Char** attributes, const char* name)
 {
     for (; *attributes; attributes += 2)
@@ -93,6 +106,9 @@ public:
     }
 
     bool Run(const QString& path);
+    // Puts what was read into the sensors, once the whole document has been.
+    void Apply();
+    const TPointsRead& Read() const { return read_; }
 
 private:
     static void XMLCALL OnStart(void* self, const XML_Char*, const XML_Char** attributes)
@@ -137,6 +153,10 @@ private:
     TSilos* silos_ = nullptr;
     TTIT* tit_ = nullptr;
     std::vector<TTITPoint> points_;
+    // Each sensor's points as read, kept out of the tree until the end; a sensor named again
+    // takes the points of its last element, as the stream reader leaves it.
+    std::unordered_map<TTIT*, std::vector<TTITPoint>> pointsRead_;
+    TPointsRead read_;
     size_t lastCount_ = 0;
     bool gaveUp_ = false;
     bool done_ = false;
@@ -225,7 +245,8 @@ void TScan::End()
         skipping_ = 0;
     else if (depth_ == kTit && tit_) {
         lastCount_ = points_.size();
-        tit_->AssignPoints(std::move(points_), averagePeriod_);
+        read_.points += static_cast<int64_t>(points_.size());
+        pointsRead_[tit_] = std::move(points_);
     }
     if (depth_ == kTit)
         tit_ = nullptr;
@@ -264,7 +285,7 @@ void TScan::StartTit(const XML_Char** attributes)
         skipping_ = depth_;
         return;
     }
-    tit_->ClearPoints();
+    ++read_.sensors;
     // Sensors polled together have as many points: the last one's count spares the growing.
     points_ = {};
     points_.reserve(lastCount_);
@@ -278,6 +299,10 @@ void TScan::ReadPoint(const XML_Char** attributes)
         return GiveUp();
     auto time = ParsePointTime(*timeText);
     if (!time) {
+        // The stream reader trims blanks beyond ASCII and may read the time the text holds; the
+        // "unixtime" is only for a text neither reads.
+        if (!IsAscii(*timeText))
+            return GiveUp();
         const auto unixText = Attribute(attributes, "unixtime");
         time = unixText ? ParseUnixPointTime(*unixText) : std::nullopt;
     }
@@ -292,6 +317,15 @@ void TScan::ReadPoint(const XML_Char** attributes)
     points_.push_back(point);
 }
 
+void TScan::Apply()
+{
+    for (auto& [tit, points] : pointsRead_) {
+        tit->ClearPoints();
+        tit->AssignPoints(std::move(points), averagePeriod_);
+    }
+    pointsRead_.clear();
+}
+
 std::optional<int> TScan::Index(const XML_Char** attributes, const char* name)
 {
     const auto text = Attribute(attributes, name);
@@ -303,7 +337,13 @@ std::optional<int> TScan::Index(const XML_Char** attributes, const char* name)
 
 } // namespace
 
-bool ScanDataFile(const THardConfig& config, const QString& path, int averagePeriod, const TLoadProgress& progress)
+bool ScanDataFile(const THardConfig& config, const QString& path, int averagePeriod, TPointsRead& read,
+                  const TLoadProgress& progress)
 {
-    return TScan(config, averagePeriod, progress).Run(path);
+    TScan scan(config, averagePeriod, progress);
+    if (!scan.Run(path))
+        return false;
+    scan.Apply();
+    read = scan.Read();
+    return true;
 }

@@ -5,8 +5,19 @@
 
 #include <QLatin1StringView>
 
+#include <cstdint>
+
 class QXmlStreamAttributes;
 class QXmlStreamReader;
+
+// What a reading of the data file put into the tree, told to the operator when the reading
+// stopped part-way: the sensors whose history it replaced (one named twice counts twice) and the
+// points read into them.
+struct TPointsRead {
+    int sensors = 0;
+    int64_t points = 0;
+    bool operator==(const TPointsRead&) const = default;
+};
 
 // An element's index attribute ("Addr", "No"). A missing or non-integer one raises Exception;
 // a number beyond the range of indices gives -1, which names no block, suspension or sensor.

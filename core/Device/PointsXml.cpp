@@ -24,9 +24,10 @@ bool TTIT::SavePoints(TDataFileWriter& out, const std::function<void()>& opening
     return true;
 }
 
-void TTIT::LoadPoints(QXmlStreamReader& xml, int averagePeriod)
+void TTIT::LoadPoints(QXmlStreamReader& xml, int averagePeriod, TPointsRead& read)
 {
     ClearPoints();
+    ++read.sensors;
     std::vector<TTITPoint> points;
     try {
         while (xml.readNextStartElement()) {
@@ -35,9 +36,11 @@ void TTIT::LoadPoints(QXmlStreamReader& xml, int averagePeriod)
         }
         ThrowOnXmlError(xml);
     } catch (...) {
+        read.points += static_cast<int64_t>(points.size());
         AssignPoints(std::move(points), averagePeriod);
         throw;
     }
+    read.points += static_cast<int64_t>(points.size());
     AssignPoints(std::move(points), averagePeriod);
 }
 
@@ -68,11 +71,11 @@ void TSilos::SavePoints(TDataFileWriter& out, const std::function<void()>& openi
         out.Append("</device>");
 }
 
-void TSilos::LoadPoints(QXmlStreamReader& xml, int averagePeriod)
+void TSilos::LoadPoints(QXmlStreamReader& xml, int averagePeriod, TPointsRead& read)
 {
     while (xml.readNextStartElement()) {
         if (TTIT* tit = GetTIT(ReadIndexAttribute(xml.attributes(), QLatin1StringView("No"))))
-            tit->LoadPoints(xml, averagePeriod);
+            tit->LoadPoints(xml, averagePeriod, read);
         else
             xml.skipCurrentElement();
     }

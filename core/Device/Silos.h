@@ -16,6 +16,7 @@ class TDataFileWriter;
 class TMB;
 class TReadingsQuery;
 class TReadingsTable;
+struct TPointsRead;
 
 class TSilos {
 public:
@@ -46,9 +47,9 @@ public:
     // The data file: a "device" element holding a "tit" per sensor with points, opening called
     // before its start tag (nothing, opening not called, when no sensor has any); reading one,
     // the reader standing on its start, hands each "tit" to the sensor of its "No" and skips
-    // those naming none.
+    // those naming none; what the sensors read is counted in read.
     void SavePoints(TDataFileWriter& out, const std::function<void()>& opening) const;
-    void LoadPoints(QXmlStreamReader& xml, int averagePeriod = 0);
+    void LoadPoints(QXmlStreamReader& xml, int averagePeriod, TPointsRead& read);
     // The readings table, sensor by sensor in index order.
     void SaveToTable(TReadingsTable& table) const;
     void LoadFromQuery(const TReadingsQuery& query, int averagePeriod = 0);

@@ -25,6 +25,7 @@ class TReadingsQuery;
 class TReadingsTable;
 class TSilos;
 struct Parameters;
+struct TPointsRead;
 struct TReadingRules;
 
 // Bit 0 of TTIT::Flags(): the sensor did not reply in the last pass.
@@ -102,10 +103,10 @@ public:
 
     // The data file: writes a "tit" element with a "point" per history point, calling opening
     // first (it writes the enclosing start tags), and returns true; nothing when the history is
-    // empty. Reads one, the reader standing on its start, replacing the history by its points. A
-    // reading failure raises Exception and leaves the points read before it.
+    // empty. Reads one, the reader standing on its start, replacing the history by its points,
+    // counted in read. A reading failure raises Exception and leaves the points read before it.
     bool SavePoints(TDataFileWriter& out, const std::function<void()>& opening) const;
-    void LoadPoints(QXmlStreamReader& xml, int averagePeriod = 0);
+    void LoadPoints(QXmlStreamReader& xml, int averagePeriod, TPointsRead& read);
     // The readings table: appends a row per point, a row refused for a fault of its own reported
     // in red to the table's log and the export going on (a failure of the whole database raises
     // Exception); replaces the history by the sensor's rows. Both stop with EAbort when the

@@ -103,6 +103,7 @@ IniDocument::Line IniDocument::ParseLine(std::string text)
     const std::string_view content = Trim(line.text);
     if (content.empty() || content.front() == ';' || content.front() == '#')
         return line;
+    line.kind = Kind::Other;
     if (content.front() == '[') {
         const auto close = content.rfind(']');
         if (close != std::string_view::npos) {
@@ -189,6 +190,30 @@ std::optional<std::string> IniDocument::Value(std::string_view section, std::str
     return std::nullopt;
 }
 
+std::optional<size_t> IniDocument::FirstStrayLine() const
+{
+    size_t number = 0;
+    const auto stray = [&number](const Line& line) {
+        ++number;
+        return line.kind == Kind::Other || HasLineBreakOrNul(line.text);
+    };
+    for (const Section& section : sections_) {
+        if (section.header && stray(*section.header))
+            return number;
+        for (const Line& line : section.body)
+            if (stray(line))
+                return number;
+    }
+    return std::nullopt;
+}
+
+bool IniDocument::IsBlank() const
+{
+    return sections_.size() == 1
+        && std::all_of(sections_[0].body.begin(), sections_[0].body.end(),
+                       [](const Line& line) { return Trim(line.text).empty(); });
+}
+
 bool IniDocument::SectionExists(std::string_view section) const
 {
     return FindSection(FoldedName(section)) != nullptr;
@@ -238,9 +263,11 @@ void IniDocument::SetValue(std::string_view sectionName, std::string_view keyNam
         key.front() == '[' || key.front() == ';' || key.front() == '#')
         throw EIniFileError("Имя ключа настроек \"" + std::string(key) + "\" не может быть записано");
     if (!IsValidUtf8(value))
-        throw EIniFileError("Значение ключа настроек \"" + std::string(key) + "\" не является текстом в UTF-8");
+        throw EIniFileError("Значение ключа \"" + std::string(key) + "\" раздела \"" + std::string(section) +
+                            "\" не является текстом в UTF-8");
     if (HasLineBreakOrNul(value))
-        throw EIniFileError("Значение ключа настроек \"" + std::string(key) + "\" содержит перевод строки");
+        throw EIniFileError("Значение ключа \"" + std::string(key) + "\" раздела \"" + std::string(section) +
+                            "\" содержит перевод строки, возврат каретки или нулевой символ");
 
     Section* target = FindSection(FoldIniName(section));
     if (!target) {

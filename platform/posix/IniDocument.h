@@ -44,6 +44,12 @@ public:
     bool ValueExists(std::string_view section, std::string_view key) const { return Value(section, key).has_value(); }
     // Named sections in file order, each name once, spelled as first found.
     std::vector<std::string> SectionNames() const;
+    // The number (from 1) of the first line that is not INI: none of a blank line, a comment, a
+    // section header and a key with its value, or one holding a NUL or a carriage return, which
+    // no name or value can hold (SetValue refuses them too). Nothing when every line is INI.
+    std::optional<size_t> FirstStrayLine() const;
+    // True when the text holds nothing but blanks.
+    bool IsBlank() const;
     // The keys of a section in file order, each name once, spelled as first found.
     std::vector<std::string> KeyNames(std::string_view section) const;
 
@@ -58,10 +64,10 @@ public:
     bool EraseSection(std::string_view section);
 
 private:
-    enum class Kind { Other, Header, Key };
+    enum class Kind { Blank, Other, Header, Key };   // Blank: a blank line or a comment
     struct Line {
         std::string text;
-        Kind kind = Kind::Other;
+        Kind kind = Kind::Blank;
         std::string name;     // section or key name as written (trimmed)
         std::string folded;   // the name folded for comparison
     };

@@ -68,7 +68,10 @@ bool ParseFloat(std::string_view text, double& result)
 
 } // namespace
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) {}
+IniFile::IniFile(std::string path, SectionFilter knownSection)
+    : path_(std::move(path)), knownSection_(std::move(knownSection))
+{
+}
 
 IniFile::Stamp IniFile::CurrentStamp() const
 {
@@ -88,6 +91,16 @@ void IniFile::Load() const
     case ReadResult::Missing:
         doc_ = IniDocument::FromOctets(octets);
         state_ = LoadState::Ok;
+        if (!knownSection_)
+            break;
+        if (const auto stray = doc_.FirstStrayLine())
+            loadError_ = "строка " + std::to_string(*stray) + " не является строкой INI-файла";
+        else if (!doc_.IsBlank() && std::ranges::none_of(doc_.SectionNames(), knownSection_))
+            loadError_ = "в нём нет ни одного раздела настроек программы";
+        else
+            break;
+        doc_ = IniDocument();
+        state_ = LoadState::Unreadable;
         break;
     case ReadResult::Failed:
         doc_ = IniDocument();
@@ -155,7 +168,14 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     // Check the name and value now, so that a bad one fails at its own write, not at EndUpdate.
-    IniDocument().SetValue(section, key, value);
+    try {
+        IniDocument().SetValue(section, key, value);
+    } catch (const EIniFileError& error) {
+        if (updateDepth_ == 0 || !refused_)
+            throw;
+        refused_->push_back(error.Message());
+        return;
+    }
     Apply([s = std::string(section), k = std::string(key), v = std::string(value)](IniDocument& doc) {
         doc.SetValue(s, k, v);
     });
@@ -188,17 +208,31 @@ void IniFile::EraseSection(std::string_view section)
     Apply([s = std::string(section)](IniDocument& doc) { doc.EraseSection(s); });
 }
 
-void IniFile::BeginUpdate()
+void IniFile::BeginUpdate(std::vector<std::string>* refused)
 {
-    if (updateDepth_++ == 0)
-        Fresh();
+    if (updateDepth_++ > 0)
+        return;
+    Fresh();
+    updateStart_ = pending_.size();
+    refused_ = refused;
 }
 
 void IniFile::EndUpdate()
 {
     if (updateDepth_ == 0 || --updateDepth_ > 0)
         return;
+    refused_ = nullptr;
     Commit();
+}
+
+void IniFile::AbandonUpdate()
+{
+    if (updateDepth_ == 0)
+        return;
+    updateDepth_ = 0;
+    refused_ = nullptr;
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(updateStart_), pending_.end());
+    loaded_ = false;   // the copy holds the dropped changes: read afresh at the next use
 }
 
 void IniFile::Apply(Change change)

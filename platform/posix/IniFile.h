@@ -5,6 +5,10 @@
 // that fails throws EIniFileError and leaves the file as it was.
 //
 // Files are read as UTF-8 or code page 1251 and written as UTF-8. Look-up rules: IniDocument.h.
+// A file checked to be its program's counts as one that cannot be read when it has a line that
+// is not INI (IniDocument::FirstStrayLine) or text but none of the sections its program keeps: it
+// is damaged or someone else's, and its program must neither run on what it would find there nor
+// write over it. Unchecked, whatever is not understood is kept as it stands.
 //
 // Each object keeps the parsed file and reads it again only when the file has changed on disk,
 // so several objects (several windows) over one file see each other's writes. Before every
@@ -21,7 +25,11 @@
 
 class IniFile {
 public:
-    explicit IniFile(std::string path);
+    // Whether a section (named as in the file) is one its program keeps.
+    using SectionFilter = std::function<bool(std::string_view section)>;
+
+    // With knownSection the file is checked to be its program's (above); without, any is taken.
+    explicit IniFile(std::string path, SectionFilter knownSection = {});
     const std::string& FileName() const { return path_; }
 
     std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
@@ -50,8 +58,13 @@ public:
     // EndUpdate applies them all to the file as it then is, in one replacement (a window saving
     // a hundred keys writes the file once). A failed EndUpdate throws and keeps the changes, so
     // that a later EndUpdate (or write) may try again.
-    void BeginUpdate();
+    // With refused given to the outermost BeginUpdate, a write inside the update whose name or
+    // value no INI line can hold does not throw: it is left out (the file keeps what it had for
+    // the key) and its reason added to refused, so that one such value costs none of the rest.
+    void BeginUpdate(std::vector<std::string>* refused = nullptr);
     void EndUpdate();
+    // Ends the update without writing: its changes are dropped, and the file stays as it was.
+    void AbandonUpdate();
 
     // Why the file could not be read when it was last read; empty when it was read or is missing.
     // Such a file is never written over (writes throw), so that the settings in it stay.
@@ -79,11 +92,14 @@ private:
     void Commit();
 
     std::string path_;
+    SectionFilter knownSection_;
     mutable IniDocument doc_;
     mutable Stamp stamp_;
     mutable bool loaded_ = false;
     mutable LoadState state_ = LoadState::Ok;
     mutable std::string loadError_;
     int updateDepth_ = 0;
+    size_t updateStart_ = 0;                        // changes pending before the update
+    std::vector<std::string>* refused_ = nullptr;   // where the update sets refused writes aside
     std::vector<Change> pending_;
 };

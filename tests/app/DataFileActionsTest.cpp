@@ -238,6 +238,7 @@ TEST_F(DataFileActionsTest, APartlyReadFileIsWrittenOverOnlyWithTheOperatorsWord
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(partial);
     }
+    modal.ThenAnswer(QMessageBox::Ok);   // told at start
     TfmMain& main = StartDemo();
     ASSERT_EQ(main.DataFileActions->PartlyReadFile(), window->Settings.DataFile);
     // The save after a pass leaves the file alone.
@@ -252,7 +253,60 @@ TEST_F(DataFileActionsTest, APartlyReadFileIsWrittenOverOnlyWithTheOperatorsWord
     ExecuteSettled(main.acSaveDAT);
     EXPECT_NE(ReadAll(window->Settings.DataFile), partial);
     EXPECT_TRUE(main.DataFileActions->PartlyReadFile().isEmpty());
-    EXPECT_EQ(modal.questions.size(), 2u);
+    EXPECT_EQ(modal.questions.size(), 3u);   // told at start, then asked twice
+}
+
+// Before, a damaged data file loaded its first part without a word (a red line in debug.log
+// alone), at start and when opened, and the operator learnt of it after the next pass.
+TEST_F(DataFileActionsTest, ADataFileReadOnlyInPartIsToldAtStartAndWhenOpened)
+{
+    // Three sensors of three points, cut after two thirds of the points: before the second
+    // sensor's end tag. Read: the first two sensors, six points.
+    QByteArray whole = "<?xml version=\"1.0\"?>\n<devices><device Addr=\"0\" No=\"0\" SilosName=\"1-1\">";
+    for (int t = 0; t < 3; ++t) {
+        whole += "<tit No=\"" + QByteArray::number(t) + "\">";
+        for (int i = 0; i < 3; ++i)
+            whole += "<point time=\"2024-03-0" + QByteArray::number(1 + i) + "T10:00:00.000\" value=\"1" +
+                     QByteArray::number(t) + "\"/>";
+        whole += "</tit>";
+    }
+    whole += "</device></devices>\n";
+    const QByteArray cut = whole.left(whole.indexOf("</tit>", whole.indexOf("</tit>") + 1));
+    const auto told = [](const QString& path) {
+        return QStringLiteral("Файл данных \"%1\" прочитан не полностью: файл обрывается в строке 2\r\n"
+                              "Загружено то, что стоит в файле до этого места: показаний — 6, датчиков — 2.\r\n\r\n"
+                              "Файл не будет перезаписан, пока вы не решите, что с ним делать")
+            .arg(path);
+    };
+
+    // At start, before the board is worked with.
+    const QString demo = folders.HomeFile("demo.dxml");
+    WriteText(demo, cut);
+    modal.ThenAnswer(QMessageBox::Ok);
+    TfmMain& main = StartFresh();
+    ASSERT_EQ(modal.questions.size(), 1u);
+    EXPECT_TRUE(modal.questions[0].startsWith(told(demo))) << modal.questions[0].toStdString();
+    EXPECT_EQ(modal.icons[0], QMessageBox::Warning);
+    EXPECT_EQ(FirstSensor().PointCount(), 3);
+    main.DataFileActions->SaveAfterPass();
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(ReadAll(demo), cut);
+
+    // "Открыть данные...": the damaged file is told, a whole one is not.
+    const QString damaged = folders.HomeFile("damaged.dxml");
+    const QString good = folders.HomeFile("good.dxml");
+    WriteText(damaged, cut);
+    WriteText(good, whole);
+    modal.questions.clear();
+    ThenFile(good);
+    ASSERT_TRUE(ExecuteSettled(main.acOpenDAT));
+    EXPECT_TRUE(modal.questions.empty());
+    ThenFile(damaged);
+    modal.ThenAnswer(QMessageBox::Ok);
+    ASSERT_TRUE(ExecuteSettled(main.acOpenDAT));
+    ASSERT_EQ(modal.questions.size(), 1u);
+    EXPECT_TRUE(modal.questions[0].startsWith(told(damaged))) << modal.questions[0].toStdString();
+    EXPECT_EQ(main.DataFileActions->PartlyReadFile(), damaged);
 }
 
 TEST_F(DataFileActionsTest, TheExportAfterASaveAppendsOnlyNewReadings)
@@ -713,8 +767,10 @@ TEST_F(DataFileActionsTest, TheSaveAfterAPassThatFailsIsToldInTheErrorList)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.dataFile == "-")
+        if (c.dataFile == "-") {
             WriteText(folders.HomeFile("demo.dxml"), kPartlyReadable);
+            modal.ThenAnswer(QMessageBox::Ok);   // told at start
+        }
         TfmMain& main = StartFresh();
         if (c.dataFile != "-")
             main.Settings.DataFile = c.dataFile;
@@ -1017,8 +1073,10 @@ TEST_F(DataFileActionsTest, AnEndingFromOutsideRescuesWhatTheDataFileCannotTake)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.dataFile == "-")
+        if (c.dataFile == "-") {
             WriteText(folders.HomeFile("demo.dxml"), kPartlyReadable);
+            modal.ThenAnswer(QMessageBox::Ok);   // told at start
+        }
         TfmMain& main = StartFresh();
         if (c.dataFile != "-")
             main.Settings.DataFile = c.dataFile;

@@ -46,9 +46,10 @@ protected:
     TfmMain& StartDemo()
     {
         window = std::make_unique<TMainWindowUnderTest>(QStringList{"/opt/Tavik_zuzid/Tavik_zuzid", "no_com"}, modal);
+        // Before the showing: the start-up may hold a poll that runs once it is let go.
+        QObject::connect(window->acFullExchg, &QAction::triggered, [this] { ++polls; });
         window->show();
         QCoreApplication::processEvents();
-        QObject::connect(window->acFullExchg, &QAction::triggered, [this] { ++polls; });
         return *window;
     }
     // The schedule thread's message arrives, and the dialog's modal loop delivers it.
@@ -149,6 +150,54 @@ TEST_F(HeldPollsTest, APollFallingDueInADialogThatReplacesTheReadingsRunsWhenItC
         window->close();
         window.reset();
         polls = 0;
+    }
+}
+
+// The box telling a data file read only in part, at start or on opening, holds a poll that falls
+// due meanwhile: the operator learns what the board lacks before a pass adds to it.
+TEST_F(HeldPollsTest, APollFallingDueWhileADataFileReadInPartIsToldRunsWhenTheBoxCloses)
+{
+    // The second suspension's point has no time: the first one's point is read, then the reading stops.
+    const QByteArray damaged =
+        "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\"><point time=\"01.03.2024 10:00:00\" value=\"12.5\"/>"
+        "</tit></device><device Addr=\"0\" No=\"1\"><tit No=\"0\"><point value=\"1\"/></tit></device></devices>";
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "at start" : "opened");
+        const QString path = folders.HomeFile(atStart ? "demo.dxml" : "damaged.dxml");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+        file.close();
+        int told = 0;
+        modal.ThenAnswer(QMessageBox::Ok);
+        modal.whileAsking = [&](const QString& text) {
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Файл данных \"%1\" прочитан не полностью").arg(path)))
+                << text.toStdString();
+            ++told;
+            PollFallsDue();
+            ExpectNoPassInside("in the box");
+        };
+        TfmMain& main = StartDemo();
+        if (!atStart) {
+            EXPECT_EQ(told, 0);
+            modal.ThenDialog([&](QDialog& dialog) {
+                static_cast<QFileDialog&>(dialog).selectFile(path);
+                return int(QDialog::Accepted);
+            });
+            main.aList.UpdateAll();
+            ASSERT_TRUE(main.Execute(main.acOpenDAT));
+        }
+        ASSERT_TRUE(WaitFor([&] { return polls == 1; }));
+        modal.whileAsking = nullptr;
+        EXPECT_EQ(told, 1);
+        EXPECT_TRUE(modal.dialogs.empty() && modal.answers.empty());
+        ASSERT_TRUE(WaitFor([&] { return main.DataFileActions->AtRest(); }));
+        EXPECT_EQ(main.DataFileActions->PartlyReadFile(), path);
+        window->Modified = false;
+        window->close();
+        window.reset();
+        polls = 0;
+        QFile::remove(path);
     }
 }
 

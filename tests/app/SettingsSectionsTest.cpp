@@ -242,7 +242,7 @@ TEST_F(SettingsSectionsTest, RoundTripKeepsValuesCommentsAndUnknownKeys)
     {
         IniFile ini(Path());
         ReadAll(ini);
-        p.CalcProc = QStringLiteral("  leading\r\ntrailing  \r\n\r\n.dot\r\n");
+        p.CalcProc = QStringLiteral("  leading\r\ntrailing  \r\n\r\n.dot\r\n");   // read back whole
         p.Elevator.Elevator = QStringLiteral("Элеватор \"Северный\"");
         p.CheckSpeed = 1.25;
         p.Relays[1] = true;   // written as it stands
@@ -262,17 +262,40 @@ TEST_F(SettingsSectionsTest, RoundTripKeepsValuesCommentsAndUnknownKeys)
     ReadSiteSection(back, q);
     ReadConfigurationKeys(back, q, v);
     EXPECT_EQ(q.MaxT, 45);
-    EXPECT_EQ(q.CalcProc, "  leading\r\ntrailing  \r\n\r\n.dot");
+    EXPECT_EQ(q.CalcProc, "  leading\r\ntrailing  \r\n\r\n.dot\r\n");
     EXPECT_EQ(q.Elevator.Elevator, "Элеватор \"Северный\"");
     EXPECT_DOUBLE_EQ(q.CheckSpeed, 1.25);
     EXPECT_EQ(v.LastBackup, w.LastBackup);
     EXPECT_EQ(back.ReadString("Контроль уставок", "Реле 1", "?"), "1");
 
-    // An empty procedure is stored as no lines, so the built-in one comes back.
-    p.CalcProc.clear();
-    IniFile again(Path());
-    WriteCalcProc(again, p.CalcProc);
-    EXPECT_EQ(ReadCalcProc(again), BuiltInCalcProc());
+}
+
+// The procedure as the operator left it comes back at the next start, line breaks as CR LF: an
+// empty one and one ending in empty lines too (before, each writing dropped the last empty line).
+// Only a file holding no lines at all (none written yet) gives the built-in one.
+TEST_F(SettingsSectionsTest, TheProcedureComesBackAsItWasWrittenEvenEmpty)
+{
+    const struct {
+        QString written;
+        const char* count;   // "Cтрок в процедуре" as stored
+        QString read;
+    } cases[] = {
+        {QString(), "1", QString()},
+        {QStringLiteral("\r\n"), "2", QStringLiteral("\r\n")},
+        {QStringLiteral("x"), "1", QStringLiteral("x")},
+        {QStringLiteral("x\r\n"), "2", QStringLiteral("x\r\n")},
+        {QStringLiteral("x\r\n\r\n"), "3", QStringLiteral("x\r\n\r\n")},
+        {QStringLiteral("x\ny\rz"), "3", QStringLiteral("x\r\ny\r\nz")},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(QString::fromStdString(Path()));
+        IniFile ini(Path());
+        WriteCalcProc(ini, c.written);
+        EXPECT_EQ(ini.ReadString("Конфигурация", "Cтрок в процедуре", "?"), c.count) << c.written.toStdString();
+        EXPECT_EQ(ReadCalcProc(IniFile(Path())), c.read) << c.written.toStdString();
+    }
+    QFile::remove(QString::fromStdString(Path()));
+    EXPECT_EQ(ReadCalcProc(IniFile(Path())), BuiltInCalcProc());
 }
 
 TEST_F(SettingsSectionsTest, CodePage1251FilesAreRead)

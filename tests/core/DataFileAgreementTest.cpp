@@ -6,7 +6,7 @@
 #include "core/DataFile/DataFileScan.h"
 #include "core/DataFile/PointText.h"
 #include "core/DataFile/PointXml.h"
-#include "ReadingsTestSupport.h"
+#include "DataFileReaders.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,35 +58,6 @@ QByteArray StreamWriterDocument(const THardConfig& config)
     return "<?xml version=\"1.0\"?>\n" + bytes;
 }
 
-// The reader as it was: QXmlStreamReader alone, through the tree's own stream-reading members.
-TDataFileLoad StreamReaderLoad(const THardConfig& config, const QString& path, int averagePeriod)
-{
-    try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Exception(file.errorString().toStdString());
-        QXmlStreamReader xml(&file);
-        if (!xml.readNextStartElement()) {
-            ThrowOnXmlError(xml);
-            throw Exception("в файле нет данных");
-        }
-        while (xml.readNextStartElement()) {
-            const QXmlStreamAttributes attributes = xml.attributes();
-            TSilos* silos = nullptr;
-            if (TMB* mb = config.GetMB(ReadIndexAttribute(attributes, QLatin1StringView("Addr"))))
-                silos = mb->GetSilos(ReadIndexAttribute(attributes, QLatin1StringView("No")));
-            if (silos)
-                silos->LoadPoints(xml, averagePeriod);
-            else
-                xml.skipCurrentElement();
-        }
-        ThrowOnXmlError(xml);
-        return {TDataFileLoad::Result::Complete, {}};
-    } catch (const std::exception& e) {
-        return {TDataFileLoad::Result::Partial, QString::fromUtf8(e.what())};
-    }
-}
-
 class DataFileAgreement : public ::testing::Test {
 protected:
     QString Path() const { return dir_.filePath(QStringLiteral("data.dxml")); }
@@ -114,20 +85,7 @@ protected:
         for (THardConfig* tree : {&fast, &stream})
             for (int b = 0; b < 3; ++b)
                 tree->GetMB(b)->GetSilos(2)->GetTIT(b)->AssignPoints(HourlyPoints(20 + b, b));
-        std::vector<std::pair<std::string, TColor>> lines;
-        const TDataFileLoad a = LoadDataFile(fast, Path(), 60,
-                                             [&](const std::string& text, TColor colour) { lines.emplace_back(text, colour); });
-        const TDataFileLoad b = StreamReaderLoad(stream, Path(), 60);
-        ASSERT_EQ(a.result, b.result) << what;
-        EXPECT_EQ(a.error, b.error) << what;
-        EXPECT_EQ(lines.size(), a.IsPartial() ? 1u : 0u) << what;
-        ExpectSameHistories(fast, stream);
-        for (int bl = 0; bl < 3; ++bl)
-            for (int s = 0; s < 3; ++s)
-                for (int t = 0; t < 3; ++t)
-                    EXPECT_EQ(fast.GetMB(bl)->GetSilos(s)->GetTIT(t)->AverageCount(),
-                              stream.GetMB(bl)->GetSilos(s)->GetTIT(t)->AverageCount())
-                        << what;
+        ExpectReadersAgree(fast, stream, Path(), what);
     }
 
 private:
@@ -183,6 +141,13 @@ QByteArray Document(const QByteArray& devices, const QByteArray& declaration = "
     return declaration + "<devices>" + devices + "</devices>\n";
 }
 
+// The text in UTF-16, low octet first, without a byte-order mark.
+QByteArray Utf16(const QByteArray& utf8)
+{
+    const QString text = QString::fromUtf8(utf8);
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
 // Three devices: one read, one naming no block, one read after it.
 QByteArray ThreeDevices(const QByteArray& inFirstTit = {})
 {
@@ -228,7 +193,8 @@ TEST_F(DataFileAgreement, AHistoryOfSeveralMegabytesIsWrittenAndReadWhole)
     ASSERT_GT(whole.size(), 3 << 20);
     EXPECT_TRUE(whole == StreamWriterDocument(tree));
     THardConfig loaded(2, 3, 6);
-    EXPECT_TRUE(ScanDataFile(loaded, Path(), 0));
+    TPointsRead read;
+    EXPECT_TRUE(ScanDataFile(loaded, Path(), 0, read));
     ExpectSameHistories(loaded, tree);
 
     // A badly encoded octet in a later chunk, in the middle of one and at either end of one.
@@ -252,7 +218,8 @@ TEST_F(DataFileAgreement, ACharacterAcrossTheEndOfAChunkIsReadWhole)
     ASSERT_EQ(bytes.indexOf("Ж"), (1 << 20) - 1);
     Write(bytes);
     THardConfig tree(1, 1, 1);
-    EXPECT_TRUE(ScanDataFile(tree, Path(), 0));
+    TPointsRead read;
+    EXPECT_TRUE(ScanDataFile(tree, Path(), 0, read));
     EXPECT_EQ(tree.GetMB(0)->GetSilos(0)->GetTIT(0)->PointCount(), 1);
     ExpectSameLoad(bytes, "a character across the chunks");
 }
@@ -280,6 +247,14 @@ TEST_F(DataFileAgreement, TheFastReaderTakesTheUsualFilesAndLeavesTheRestToTheSt
         {"a namespace prefix", ThreeDevices("<a:point time=\"1\" value=\"2\"/>"), false},
         {"a namespace declaration", ThreeDevices("<point xmlns=\"urn:x\" time=\"1\" value=\"2\"/>"), false},
         {"a blank beyond ASCII around a number", ThreeDevices(Point("2024-05-01T12:00:00", "3\xC2\xA0")), false},
+        // Trimmed, the text is a time; the "unixtime" beside it says another.
+        {"a blank beyond ASCII after a time beside a unixtime",
+         ThreeDevices(Point("2024-05-01T12:00:00\xE2\x80\xAF", "3", " unixtime=\"0\"")), false},
+        {"a blank beyond ASCII before a time beside a unixtime",
+         ThreeDevices(Point("&#160;2024-05-01T12:00:00", "3", " unixtime=\"0\"")), false},
+        {"a NUL", ThreeDevices(QByteArray("<x>\0</x>", 9)), false},
+        {"UTF-16 without a byte-order mark", Utf16(ThreeDevices().mid(22)), false},
+        {"UTF-16 without a byte-order mark after a line break", Utf16("\n" + ThreeDevices().mid(22)), false},
         {"a failure in an attribute", ThreeDevices("<point value=\"1\"/>"), false},
         {"broken markup", ThreeDevices("<point time=\"1\" value=1/>"), false},
         {"a file cut short", ThreeDevices().left(150), false},
@@ -287,7 +262,8 @@ TEST_F(DataFileAgreement, TheFastReaderTakesTheUsualFilesAndLeavesTheRestToTheSt
     for (const auto& c : cases) {
         Write(c.bytes);
         THardConfig tree(3, 3, 3);
-        EXPECT_EQ(ScanDataFile(tree, Path(), 0), c.fast) << c.what;
+        TPointsRead read;
+        EXPECT_EQ(ScanDataFile(tree, Path(), 0, read), c.fast) << c.what;
         ExpectSameLoad(c.bytes, c.what);
         ASSERT_FALSE(HasFailure()) << c.what;
     }

@@ -97,6 +97,9 @@ TEST_F(DataFile, ReadsBackEveryHistoryExactly)
     const TDataFileLoad result = LoadDataFile(loaded, Path(), Settings.AveragePeriod, LogSink());
     EXPECT_EQ(result.result, TDataFileLoad::Result::Complete);
     EXPECT_TRUE(result.error.isEmpty());
+    // Sensors 0-0-0..2 with five points each, 0-1-2 with five, 1-0-0 with three, 1-0-1 with two,
+    // 1-2-1 with one.
+    EXPECT_EQ(result.read, (TPointsRead{7, 26}));
     ExpectSameHistories(loaded, sample.tree);
     EXPECT_TRUE(RedLines().empty());
 }
@@ -205,6 +208,8 @@ TEST_F(DataFile, AFailureStopsTheReadingKeepsWhatWasReadAndIsReported)
         const TDataFileLoad result = LoadDataFile(tree, Path(), Settings.AveragePeriod, LogSink());
         EXPECT_TRUE(result.IsPartial()) << c.what;
         EXPECT_TRUE(result.error.startsWith(QString::fromUtf8(c.reason))) << c.what << ": " << result.error.toStdString();
+        // Sensor 0-0-0 and the sensor being read, one point each.
+        EXPECT_EQ(result.read, (TPointsRead{2, 2})) << c.what;
         const auto lines = RedLines();
         ASSERT_EQ(lines.size(), linesBefore + 1) << c.what;
         EXPECT_EQ(lines.back(), "При чтении файла \"" + Path().toStdString() + "\" ошибка: " + result.error.toStdString())

@@ -159,6 +159,97 @@ TEST_F(IniFileTest, BadNamesAndValuesFailAtTheirOwnWrite)
     EXPECT_EQ(Contents(), "[S]\ngood=1\n");
 }
 
+// Given a place for them, an update sets aside the writes no INI line can hold, each with its
+// reason, and writes the rest; the keys set aside keep what the file had.
+TEST_F(IniFileTest, AnUpdateMaySetAsideTheWritesItCannotHoldAndWriteTheRest)
+{
+    Put("[S]\nbad=old\n");
+    IniFile ini(path);
+    std::vector<std::string> refused;
+    ini.BeginUpdate(&refused);
+    ini.WriteString("S", "before", "1");
+    ini.WriteString("S", "bad", "a\rb");
+    ini.BeginUpdate();   // nested: still set aside
+    ini.WriteString("S", "nul", std::string("a\0b", 3));
+    ini.EndUpdate();
+    ini.WriteString("T", "after", "2");
+    ini.EndUpdate();
+    EXPECT_EQ(Contents(), "[S]\nbad=old\nbefore=1\n\n[T]\nafter=2\n");
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0], "Значение ключа \"bad\" раздела \"S\" содержит перевод строки, возврат каретки или нулевой символ");
+    EXPECT_NE(refused[1].find("\"nul\""), std::string::npos) << refused[1];
+    // Once the update has ended such a write throws again.
+    EXPECT_THROW(ini.WriteString("S", "bad", "a\rb"), EIniFileError);
+    EXPECT_EQ(refused.size(), 2u);
+}
+
+// An update abandoned part-way writes nothing of itself, now or with a later write.
+TEST_F(IniFileTest, AnAbandonedUpdateWritesNothing)
+{
+    Put("[S]\nk=1\n");
+    IniFile ini(path);
+    ini.BeginUpdate();
+    ini.WriteString("S", "k", "2");
+    ini.WriteString("S", "j", "3");
+    ini.AbandonUpdate();
+    EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
+    ini.WriteString("S", "i", "4");
+    EXPECT_EQ(Contents(), "[S]\nk=1\ni=4\n");
+}
+
+// A file that is not INI, or that holds none of the sections its program keeps, is damaged or
+// someone else's: read as nothing, never written over, and why is said. Files with lines nobody
+// reads, comments, blanks or only one known section are the program's own.
+TEST_F(IniFileTest, AFileThatIsNotTheProgramsIsNeverWrittenOver)
+{
+    // Named as in the file: the filter compares as the look-up does, without regard to case.
+    const auto known = [](std::string_view section) {
+        return FoldIniName(section) == FoldIniName("Общие") || FoldIniName(section) == "tree";
+    };
+    const struct {
+        const char* what;
+        std::string octets;
+        std::string error;   // empty: taken
+    } cases[] = {
+        {"a line of text", "[Общие]\nТмах=41\nэто не настройка\n", "строка 3 не является строкой INI-файла"},
+        {"a broken section line", "[Общие\nТмах=41\n", "строка 1 не является строкой INI-файла"},
+        {"a key without a name", "[Общие]\n=41\n", "строка 2 не является строкой INI-файла"},
+        {"a carriage return inside a value", "[Общие]\nТмах=4\r1\n", "строка 2 не является строкой INI-файла"},
+        {"a NUL inside a value", std::string("[Общие]\r\nТмах=4") + '\0' + "1\r\n", "строка 2 не является строкой INI-файла"},
+        {"only sections of another program", "[Network]\nHost=x\n", "в нём нет ни одного раздела настроек программы"},
+        {"keys but no section", "Тмах=41\n", "в нём нет ни одного раздела настроек программы"},
+        {"a comment alone", "; nothing else\n", "в нём нет ни одного раздела настроек программы"},
+        {"a known section beside another", "[Network]\nHost=x\n[Общие]\nТмах=41\n", ""},
+        {"comments and blank lines", "; written by hand\r\n\r\n# also\r\n[общие]\r\n  \r\nТмах=41\r\n", ""},
+        {"one known section, without keys", "[Tree]\n", ""},
+        {"no line break after the last line", "[Общие]\nТмах=41", ""},
+        {"nothing", "", ""},
+        {"blank lines alone", "\n  \n\t\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        Put(c.octets);
+        IniFile ini(path, known);
+        EXPECT_EQ(ini.ReadError(), c.error) << c.what;
+        EXPECT_EQ(ini.ReadInteger("Общие", "Тмах", 30), c.error.empty() && c.octets.find("Тмах=41") != std::string::npos ? 41 : 30)
+            << c.what;
+        if (c.error.empty()) {
+            ini.WriteInteger("Общие", "CheckT1", 5);
+            EXPECT_EQ(IniFile(path).ReadInteger("Общие", "CheckT1", 0), 5) << c.what;
+        } else {
+            EXPECT_THROW(ini.WriteInteger("Общие", "CheckT1", 5), EIniFileError) << c.what;
+            EXPECT_EQ(Contents(), c.octets) << c.what;
+        }
+    }
+    // Unchecked, any file is taken as it stands (a store whose damaged file reads as empty).
+    for (const std::string& octets : {std::string("[Network]\nHost=x\n"), std::string("[Network]\nHost\n\0", 16)}) {
+        Put(octets);
+        IniFile unchecked(path);
+        EXPECT_EQ(unchecked.ReadError(), "");
+        unchecked.WriteString("Network", "Port", "1");
+        EXPECT_EQ(IniFile(path).ReadString("Network", "Port", ""), "1");
+    }
+}
+
 // A write that cannot finish (here: the file size limit, as with a full disk) throws, leaves the
 // old file whole, and leaves no temporary file behind; the change is kept for the next try.
 TEST_F(IniFileTest, AFailedWriteLeavesTheOldFileWhole)
