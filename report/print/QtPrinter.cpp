@@ -241,18 +241,24 @@ bool TrpQtPrinter::Printing()
 int TrpQtPrinter::SetCopies(int copies)
 {
     printer_.setCopyCount(copies);
+    // The copies of each sheet come together: the engine collates by sending the pages again.
+    printer_.setCollateCopies(false);
     return printer_.supportsMultipleCopies() ? copies : 1;
 }
 
 QPainter& TrpQtPrinter::BeginDoc(const QString& title)
 {
     printer_.setDocName(title);
-    // Options set by others stay; those that choose a source are ours.
+    // Options set by others stay; those that choose a source or collation are ours.
     QStringList options;
     const QStringList earlier = printer_.printEngine()->property(kCupsOptions).toStringList();
     for (qsizetype i = 0; i + 1 < earlier.size(); i += 2)
-        if (earlier[i] != QLatin1String("InputSlot") && earlier[i] != QLatin1String("media-source"))
+        if (earlier[i] != QLatin1String("InputSlot") && earlier[i] != QLatin1String("media-source") &&
+            earlier[i] != QLatin1String("Collate"))
             options << earlier[i] << earlier[i + 1];
+    // Copies the printer makes are asked for uncollated, whatever the driver's default is.
+    if (printer_.copyCount() > 1)
+        options << QStringLiteral("Collate") << QStringLiteral("False");
     printer_.printEngine()->setProperty(kCupsOptions, options + JobOptions());
     if (!painter_.begin(&printer_))
         throw EPrinter(QStringLiteral("Не удалось начать печать на принтере «%1»").arg(current_));

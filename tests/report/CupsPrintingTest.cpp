@@ -1,0 +1,102 @@
+// Printing through a real CUPS server of the test's own (support/PrivateCups.h): what a job asks
+// the print system for, read back from the server's job attributes, and the pages it hands over,
+// read from the file the queue prints into.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "QtPrinters.h"
+#include "report/engine/EMFPages.h"
+#include "report/engine/Report.h"
+#include "report/objects/MemoView.h"
+#include "report/paper/PaperTable.h"
+#include "report/print/QtPrinter.h"
+#include "report/runtime/RunContext.h"
+#include "support/PrivateCups.h"
+
+namespace {
+
+int PdfPages(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray content = file.readAll();
+    return int(content.count("/Type /Page\n") + content.count("/Type /Page "));
+}
+
+// A report of prepared A4 pages, each with a memo naming its number, printed on the private
+// server's printers.
+class CupsPrinting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!cups.Started())
+            GTEST_SKIP() << cups.Why();
+        context.MessageBox = [this](const QString& text, const QString&, int) {
+            messages << text;
+            return 1;
+        };
+        AttachInstalledPrinters(context);
+        report.Title = QStringLiteral("Протокол");
+        design = report.AddPage();
+        design->ApplyPaper(kPaperA4, 0, 0, -1, poPortrait);
+    }
+
+    void AddPages(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            report.EMFPages->AddPage(*design);
+            auto* memo = static_cast<TrpMemoView*>(design->AddObject(std::make_unique<TrpMemoView>()));
+            memo->SetBounds(36, 36, 200, 40);
+            memo->Memo = QStringList{QStringLiteral("Страница %1").arg(i + 1)};
+            memo->PrintedForm = true;
+            memo->PrintToStream(report.EMFPages->Page(report.EMFPages->Count() - 1).ObjectStream);
+        }
+    }
+
+    void Choose(const QString& queue)
+    {
+        TrpPrinter& printer = context.ReportPrinter;
+        printer.ChoosePrinter(int(printer.Printers.indexOf(queue)));
+        ASSERT_EQ(printer.Printers.value(printer.CurrentIndex), queue);
+    }
+
+    TPrivateCups cups;
+    TrpRunContext context;
+    TrpReport report{context};
+    TrpPage* design = nullptr;
+    QStringList messages;
+};
+
+// Copies that are not collated are made by the printer, which the job asks not to collate: each
+// page of the list is sent once with the number of copies. Collated copies are sent as the
+// whole list once per copy, one copy asked.
+TEST_F(CupsPrinting, CopiesAskThePrinterToCollateOnlyWhenCollated)
+{
+    AddPages(5);
+    Choose(QStringLiteral("FilePrinter"));
+    struct Case {
+        bool collate;
+        const char* copies;    // the job's "copies", "" when it asks for none
+        const char* collated;  // the job's "Collate", "" when it says nothing
+        int sheets;            // pages handed over
+    };
+    const Case cases[] = {{false, "2", "false", 4}, {true, "", "", 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.collate ? "collated" : "not collated");
+        const int before = cups.LastJob(QStringLiteral("FilePrinter"));
+        ASSERT_TRUE(report.PrintReportPages(QStringLiteral("1,3-5"), 2, c.collate, ppAll))
+            << messages.join('\n').toStdString();
+        const int job = cups.LastJob(QStringLiteral("FilePrinter"));
+        ASSERT_EQ(job, before + 1) << "one job";
+        ASSERT_TRUE(cups.WaitForJob(job)) << cups.ErrorLog();
+        std::map<std::string, std::string> attributes = cups.JobAttributes(job);
+        EXPECT_EQ(attributes["job-state"], "completed");
+        EXPECT_EQ(attributes["copies"], c.copies);
+        EXPECT_EQ(attributes["Collate"], c.collated);
+        EXPECT_EQ(PdfPages(cups.OutputFile(QStringLiteral("FilePrinter"))), c.sheets);
+    }
+}
+
+}  // namespace
