@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #include <utility>
 
-#include <cups/cups.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -20,6 +18,7 @@
 #include "platform/posix/FileMode.h"
 #include "report/paper/PaperTable.h"
 #include "report/paper/ReportPrinter.h"
+#include "report/print/JobRefusal.h"
 #include "report/runtime/ReportErrors.h"
 #include "report/runtime/RunContext.h"
 
@@ -28,15 +27,6 @@ namespace {
 // Qt's CUPS print engine gives CUPS the options under this key (name, value, name, value...)
 // along with its own; other engines ignore it.
 const auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xFE00);
-
-// Qt hands a printer's job to CUPS as its painter ends and does not look at the answer, which
-// CUPS keeps as the thread's last status.
-QString CupsJobRefusal(const QPrinter& printer)
-{
-    if (printer.outputFormat() != QPrinter::NativeFormat || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
-        return {};
-    return QString::fromUtf8(cupsLastErrorString());
-}
 
 bool IsInstalled(const QString& name)
 {
@@ -118,7 +108,7 @@ TrpQtPrinter::TrpQtPrinter(TPrinterLister lister, TSourceReader sources)
         sourceReader_ = [](const QString& name) {
             return IsInstalled(name) ? CupsPaperSources(name) : std::vector<TrpPaperSource>();
         };
-    JobRefusal = CupsJobRefusal;
+    JobRefusal = PrintSystemRefusal;
     const QStringList names = lister_();
     const QString byDefault = QPrinterInfo::defaultPrinterName();
     const QString first = names.contains(byDefault) ? byDefault : names.value(0);
