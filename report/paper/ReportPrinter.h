@@ -91,11 +91,14 @@ public:
 
 private:
     void ApplyVirtualPaper();
+    // The papers of the virtual printer's table, which a printer naming none takes too.
+    void TakeTablePapers();
     void StorePaper(int paperSize, int paperWidth, int paperHeight, int bin, int orientation);
     void TakeSettings(const TrpDeviceSettings& settings);
 
     TrpPlatformPrinter* platform_ = nullptr;
     bool hasDeviceSettings_ = false;
+    bool papersFromTable_ = false;   // PaperNames are the table's, named anew by Localize
     QStringList tableNames_;
     QString virtualName_;
     QString defaultBinName_;

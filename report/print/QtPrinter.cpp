@@ -168,6 +168,8 @@ std::optional<TrpDeviceSettings> TrpQtPrinter::ReadSettings()
     settings.Orientation = layout.orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
     settings.PaperBin = bin_;
     settings.Papers = SupportedPapers();
+    // A PDF file takes any sheet; a printer, what its driver allows.
+    settings.CustomSizes = !IsInstalled(current_) || QPrinterInfo::printerInfo(current_).supportsCustomPageSizes();
     for (const TrpPaperSource& source : sources_)
         settings.Bins.push_back({source.Id, source.Name});
     return settings;

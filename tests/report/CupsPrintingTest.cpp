@@ -5,6 +5,9 @@
 
 #include <QFile>
 
+#include <set>
+
+#include "PdfPages.h"
 #include "QtPrinters.h"
 #include "report/engine/EMFPages.h"
 #include "report/engine/Report.h"
@@ -15,15 +18,6 @@
 #include "support/PrivateCups.h"
 
 namespace {
-
-int PdfPages(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray content = file.readAll();
-    return int(content.count("/Type /Page\n") + content.count("/Type /Page "));
-}
 
 // A report of prepared A4 pages, each with a memo naming its number, printed on the private
 // server's printers.
@@ -95,8 +89,39 @@ TEST_F(CupsPrinting, CopiesAskThePrinterToCollateOnlyWhenCollated)
         EXPECT_EQ(attributes["job-state"], "completed");
         EXPECT_EQ(attributes["copies"], c.copies);
         EXPECT_EQ(attributes["Collate"], c.collated);
-        EXPECT_EQ(PdfPages(cups.OutputFile(QStringLiteral("FilePrinter"))), c.sheets);
+        EXPECT_EQ(ReadPdf(cups.OutputFile(QStringLiteral("FilePrinter"))).Pages, c.sheets);
     }
+}
+
+// A driver's papers are its sizes, and the custom size where it allows sheets of any size; a
+// queue without a driver names no paper and takes the standard papers, the custom size with them.
+// A custom sheet prints on the driver's printer at its size.
+TEST_F(CupsPrinting, PapersAreTheDriversOrTheStandardOnes)
+{
+    TrpPrinter& printer = context.ReportPrinter;
+    const auto ids = [&printer] { return std::set<int>(printer.PaperIds.begin(), printer.PaperIds.end()); };
+    Choose(QStringLiteral("FilePrinter"));
+    // A4 9, A5 11, A3 8, Letter 1, B5 (JIS) 13, and the custom size.
+    EXPECT_EQ(ids(), (std::set<int>{1, 8, 9, 11, 13, kCustomPaper}));
+    ASSERT_EQ(printer.PaperNames.size(), qsizetype(printer.PaperIds.size()));
+    EXPECT_EQ(printer.PaperIds.back(), kCustomPaper);
+
+    Choose(QStringLiteral("RawQueue"));
+    std::set<int> table;
+    for (const TPaperInfo& paper : PaperTable())
+        table.insert(paper.Id);
+    EXPECT_EQ(ids(), table);
+    EXPECT_EQ(printer.PaperNames.size(), qsizetype(table.size()));
+
+    // 210 x 170 mm upright is 595 x 482 points.
+    Choose(QStringLiteral("FilePrinter"));
+    AddPages(1);
+    report.EMFPages->Page(0).Size = kCustomPaper;
+    report.EMFPages->Page(0).PaperWidth = 2100;
+    report.EMFPages->Page(0).PaperHeight = 1700;
+    ASSERT_TRUE(report.PrintReportPages(QString(), 1, true, ppAll)) << messages.join('\n').toStdString();
+    ASSERT_TRUE(cups.WaitForJob(cups.LastJob(QStringLiteral("FilePrinter"))));
+    EXPECT_EQ(ReadPdf(cups.OutputFile(QStringLiteral("FilePrinter"))).MediaBoxes, QStringList{"595x482"});
 }
 
 }  // namespace

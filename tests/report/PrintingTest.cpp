@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "HoldingPreview.h"
+#include "PdfPages.h"
 #include "QtPrinters.h"
 #include "TestData.h"
 #include "report/engine/EMFPages.h"
@@ -25,27 +26,6 @@
 #include "report/ui/ProgressForm.h"
 
 namespace {
-
-struct TPdf {
-    int Pages = 0;
-    QStringList MediaBoxes;   // "595x842" per page
-};
-
-TPdf ReadPdf(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray content = file.readAll();
-    TPdf pdf;
-    pdf.Pages = int(content.count("/Type /Page\n") + content.count("/Type /Page "));
-    static const QRegularExpression box(QStringLiteral(R"(/MediaBox \[0 0 (\d+)\.?\d* (\d+)\.?\d*\])"));
-    for (auto match = box.globalMatch(QString::fromLatin1(content)); match.hasNext();) {
-        const auto m = match.next();
-        pdf.MediaBoxes << m.captured(1) + QLatin1Char('x') + m.captured(2);
-    }
-    return pdf;
-}
 
 // A report of prepared pages, each with a memo naming its number, and the messages the engine
 // shows.

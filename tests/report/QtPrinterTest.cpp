@@ -57,6 +57,8 @@ TEST_F(PdfPrinters, ListsThePrintersAndReadsTheCurrentOne)
     for (int id : {1, 5, 8, 9, 11})
         EXPECT_NE(std::find(printer.PaperIds.begin(), printer.PaperIds.end(), id), printer.PaperIds.end()) << id;
     EXPECT_EQ(printer.PaperNames.size(), int(printer.PaperIds.size()));
+    // A PDF file takes a sheet of any size.
+    EXPECT_EQ(printer.PaperIds.back(), kCustomPaper);
     EXPECT_EQ(printer.BinIds.front(), -1);
 }
 
