@@ -63,6 +63,10 @@ TStateReports::TStateReports(TrpRunContext& context, TStateReportsWindow window,
     const QString protocol = QStringLiteral("Протокол температур");
     rpReport = MakeReport("rpReport", protocol);
     rpReport->PreviewButtons |= pbPageSetup;
+    if (!rpReport->Pages.empty()) {
+        const TrpPage& page = *rpReport->Pages.front();
+        templateMargins_ = QMargins(page.LeftMargin, page.TopMargin, page.RightMargin, page.BottomMargin);
+    }
     rpReport->Dataset = dsReport;
     rpReport2Col = MakeReport("rpReport2Col", protocol);
     rpReport2Col->Dataset = dsReport;
@@ -148,15 +152,15 @@ void TStateReports::ShowReport(const TProtocolFilter& filter)
     const TTITPoint poll = ChosenPoll();
     TrpReport& report = *ProtocolReport();
     const bool twoColumns = &report == rpReport2Col;
-    QString paperRefused;
+    QStringList pageSetupTold;
     BuildAndShow(report, [&] {
         PrepareReportLayout(report, poll, filter);
         FillReportData(poll, filter);
         if (!twoColumns)
-            paperRefused = ApplyPrinterSettings(report, *window_.Settings);
+            pageSetupTold = ApplyPrinterSettings(report, *window_.Settings, templateMargins_);
     });
-    if (!paperRefused.isEmpty())
-        AskUser(window_.Window, QMessageBox::Warning, paperRefused);
+    if (!pageSetupTold.isEmpty())
+        AskUser(window_.Window, QMessageBox::Warning, pageSetupTold.join(QLatin1Char('\n')));
 }
 
 void TStateReports::FillReportData(const TTITPoint& poll, const TProtocolFilter& filter)

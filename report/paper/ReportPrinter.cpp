@@ -231,6 +231,22 @@ void TrpPrinter::SetPaper(int paperSize, int paperWidth, int paperHeight, int bi
     }
 }
 
+QString TrpPrinter::PaperName(int paperSize, int paperWidth, int paperHeight) const
+{
+    if (paperSize == kCustomPaper && (paperWidth <= 0 || paperHeight <= 0))
+        return QStringLiteral("особого размера без ширины и высоты");
+    if (paperSize == kCustomPaper)
+        return SheetSizeText(paperWidth, paperHeight);
+    const auto listed = std::find(PaperIds.begin(), PaperIds.end(), paperSize);
+    if (listed != PaperIds.end() && listed - PaperIds.begin() < PaperNames.size())
+        return PaperNames[listed - PaperIds.begin()];
+    const auto table = PaperTable();
+    for (size_t i = 0; i < table.size() && i < size_t(tableNames_.size()); ++i)
+        if (table[i].Id == paperSize)
+            return tableNames_[qsizetype(i)];
+    return QStringLiteral("с кодом %1").arg(paperSize);
+}
+
 bool TrpPrinter::HasSheet(int paperSize, int paperWidth, int paperHeight) const
 {
     if (paperSize == kCustomPaper)
@@ -284,6 +300,15 @@ void TrpPrinter::FillPaperGeometry(TPaperGeometry& g) const
     g.PrintWidth = PixelsToPageUnits(m.PrintWidth, m.DpiX);
     g.DevicePrintHeight = m.PrintHeight;
     g.PrintHeight = PixelsToPageUnits(m.PrintHeight, m.DpiY);
+}
+
+TrpSheet TrpPrinter::CurrentSheet() const
+{
+    TrpSheet sheet;
+    FillPaperGeometry(sheet.Geometry);
+    sheet.Width = PaperWidth;
+    sheet.Height = PaperHeight;
+    return sheet;
 }
 
 void StartReportPrinter(TrpRunContext& context)

@@ -66,6 +66,15 @@ QPageSize FilePageSize(const TrpDeviceMode& mode)
     return mode.Orientation == poLandscape ? MillimetreSize(h, w) : MillimetreSize(w, h);
 }
 
+// The paper as a sentence names it, after "бумагу": a custom sheet by its size, another by name.
+QString PaperText(const TrpDeviceMode& mode)
+{
+    if (mode.PaperSize == kCustomPaper)
+        return SheetSizeText(mode.PaperWidth, mode.PaperHeight);
+    const QPageSize size = PageSizeFor(mode);
+    return size.isValid() ? size.name() : QStringLiteral("с кодом %1").arg(mode.PaperSize);
+}
+
 QPageLayout::Orientation OrientationOf(const TrpDeviceMode& mode)
 {
     return mode.Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -180,7 +189,7 @@ void TrpQtPrinter::WriteSettings(const TrpDeviceMode& mode)
     if (file_) {
         const QPageSize size = FilePageSize(mode);
         if (!size.isValid() || !file_->setPageSize(size))
-            throw EPrinter(QStringLiteral("Файл PDF не принимает бумагу %1").arg(mode.PaperSize));
+            throw EPrinter(QStringLiteral("Файл PDF не принимает бумагу %1").arg(PaperText(mode)));
         file_->setPageOrientation(OrientationOf(mode));
         return;
     }
@@ -188,7 +197,7 @@ void TrpQtPrinter::WriteSettings(const TrpDeviceMode& mode)
         return;
     const QPageSize size = PageSizeFor(mode);
     if (!size.isValid() || !printer_.setPageSize(size))
-        throw EPrinter(QStringLiteral("Принтер «%1» не принимает бумагу %2").arg(current_).arg(mode.PaperSize));
+        throw EPrinter(QStringLiteral("Принтер «%1» не принимает бумагу %2").arg(current_, PaperText(mode)));
     printer_.setPageOrientation(OrientationOf(mode));
     // A running job (into a file) keeps its copies and source.
     if (Printing())

@@ -181,8 +181,7 @@ bool TrpPageSetupForm::SheetAccepted()
     QString refusal;
     try {
         printer_.SetPaper(PaperSize(), PaperWidth(), PaperHeight(), PaperBin(), Orientation(), false);
-        TPaperGeometry sheet;
-        printer_.FillPaperGeometry(sheet);
+        const TrpSheet sheet = printer_.CurrentSheet();
         const QMargins m = Margins();
         if (CheckSheet)
             refusal = CheckSheet(sheet, QMargins(HundredthsMmToPageUnits(m.left()), HundredthsMmToPageUnits(m.top()),

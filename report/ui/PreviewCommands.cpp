@@ -210,7 +210,7 @@ void TrpPreviewForm::PageSetupBtnClick()
     const int oldPrinter = printer.CurrentIndex;
     TrpPageSetupForm dialog(context_, printer, DialogParent());
     dialog.SetMargins(ShownMargins());
-    dialog.CheckSheet = [report = report_](const TPaperGeometry& sheet, const QMargins& margins) {
+    dialog.CheckSheet = [report = report_](const TrpSheet& sheet, const QMargins& margins) {
         return report ? BandsRoomRefusal(*report, sheet, margins) : QString();
     };
     if (dialog.exec() != mrOk)

@@ -226,21 +226,28 @@ TEST_F(BoardWindowTest, TheProtocolsPageSetupTakesOnlyACustomSheetItsBandsFitOn)
     ASSERT_GE(form.PageCount(), 1);
     EXPECT_EQ(form.Pages()->Page(0).PaperHeight, 556);
 
-    // The same paper as older builds stored it, without its size: the protocol falls back to A4.
+    // The same paper as older builds stored it, without its size: the protocol falls back to A4
+    // and says so in a box as it opens, naming both papers.
     window->Settings.PrinterPaperWidth = window->Settings.PrinterPaperHeight = 0;
+    modal.ThenAnswer(QMessageBox::Ok);
     ASSERT_TRUE(window->Execute(window->acPreview));
     ASSERT_GE(form.PageCount(), 1);
     EXPECT_EQ(form.Pages()->Page(0).PaperHeight, 2970);
     EXPECT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(modal.questions.size(), 1u);
+    EXPECT_EQ(modal.questions.front().toStdString(),
+              "Бумаги особого размера без ширины и высоты из параметров страницы нет у принтера «Virtual printer»: "
+              "протокол построен на бумаге A4, 210 x 297 mm");
+    EXPECT_EQ(modal.icons.front(), QMessageBox::Warning);
     window->Modified = false;
     Close(window);
 }
 
 // Across, the protocol's columns end at 16 + (89 + 2) + (77 + 2) + 5 x (80 + 2) + 80 = 676 units,
 // its margins are 72 units (20 mm) and it is laid out on the whole sheet, drawn into what the
-// margins leave of the printable area. A custom sheet 30 mm wide leaves nothing between the
-// margins and is refused for that; 187.2 mm are round(1872 x 91.6256157635468 / 254) = 675 units,
-// one short of the columns, and are refused; 187.3 mm are 676 and are taken and kept.
+// margins leave of the printable area. 187.2 mm are round(1872 x 91.6256157635468 / 254) = 675
+// units, one short of the columns, and are refused, as is a sheet 30 mm wide, each told with the
+// least sheet that takes it, 187.3 mm, which is 676 units and is taken and kept.
 TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesASheetNarrowerThanItsColumns)
 {
     auto window = StartDemo();
@@ -271,9 +278,10 @@ TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesASheetNarrowerThanItsColumns
     form.PageSetupBtn->Click();
     EXPECT_EQ(refused, (std::vector<bool>{true, true, false}));
     ASSERT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Поля страницы"))) << boxes[0].toStdString();
-    EXPECT_EQ(boxes[1], QStringLiteral("Столбцы страницы «Page1» не помещаются на листе: им нужно 187,4 мм в ширину, "
-                                       "а на листе есть 187,1 мм"));
+    EXPECT_EQ(boxes[0].toStdString(), "Столбцы отчёта «Протокол температур» не помещаются на листе шириной 30,0 мм: "
+                                      "нужен лист шириной не меньше 187,3 мм");
+    EXPECT_EQ(boxes[1].toStdString(), "Столбцы отчёта «Протокол температур» не помещаются на листе шириной 187,2 мм: "
+                                      "нужен лист шириной не меньше 187,3 мм");
     EXPECT_EQ(window->Settings.PrinterPaperSize, 256);
     EXPECT_EQ(window->Settings.PrinterPaperWidth, 1873);
     EXPECT_EQ(window->Settings.PrinterPaperHeight, 2970);
