@@ -75,35 +75,39 @@ struct TSide {
     int SheetTenths;
 };
 
-// Empty when the side holds what it needs; else the reason. The sheet's side is compared with the
-// least side whose room (the same limits and margins taken off) holds it, both as told.
-QString SideRefusal(const TSide& side, const QString& what, bool withMargins)
+// Whether the side holds what it needs: the sheet's side is compared with the least side whose
+// room (the same limits and margins taken off) holds it, both as the reason tells them.
+struct TSideVerdict {
+    bool Fits;
+    int Has;     // tenths of a millimetre
+    int Least;
+};
+
+TSideVerdict Judge(const TSide& side)
 {
-    int least = LeastTenthsFor(side.Needed + side.SheetUnits - side.Room);
+    const int least = LeastTenthsFor(side.Needed + side.SheetUnits - side.Room);
     if (side.Room >= side.Needed && side.SheetTenths >= least)
-        return {};
+        return {true, side.SheetTenths, least};
     // The printer measured the sheet a little short of its size: still short, told so.
-    least = std::max(least, side.SheetTenths + 1);
-    return what.arg(Text(side.SheetTenths / 10.0), withMargins ? QStringLiteral(" при этих полях") : QString(),
-                    Text(least / 10.0));
+    return {false, side.SheetTenths, std::max(least, side.SheetTenths + 1)};
 }
 
-QString WidthRefusal(const QString& caption, const TSide& side, bool withMargins)
-{
-    return SideRefusal(side,
-                       QStringLiteral("Столбцы %1 не помещаются на листе шириной %2 мм%3: нужен лист шириной не "
-                                      "меньше %4 мм")
-                           .arg(OfReport(caption), QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3")),
-                       withMargins);
-}
+// What does not fit, as the reason names it: a template's bands and columns, or a file's pages.
+enum class TSubject { Bands, Columns, Pages };
 
-QString HeightRefusal(const QString& caption, const TSide& side, bool withMargins)
+// Empty when the side holds what it needs; else the reason.
+QString SideRefusal(TSubject subject, bool across, const QString& caption, const TSide& side, bool withMargins)
 {
-    return SideRefusal(side,
-                       QStringLiteral("Полосы %1 не помещаются на листе высотой %2 мм%3: нужен лист высотой не "
-                                      "меньше %4 мм")
-                           .arg(OfReport(caption), QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3")),
-                       withMargins);
+    const TSideVerdict verdict = Judge(side);
+    if (verdict.Fits)
+        return {};
+    const QString what = subject == TSubject::Pages ? QStringLiteral("Страницы")
+                         : subject == TSubject::Bands ? QStringLiteral("Полосы")
+                                                      : QStringLiteral("Столбцы");
+    const QString measure = across ? QStringLiteral("шириной") : QStringLiteral("высотой");
+    return QStringLiteral("%1 %2 не помещаются на листе %3 %4 мм%5: нужен лист %3 не меньше %6 мм")
+        .arg(what, OfReport(caption), measure, Text(verdict.Has / 10.0),
+             withMargins ? QStringLiteral(" при этих полях") : QString(), Text(verdict.Least / 10.0));
 }
 
 // A page laid out on the whole sheet and printed into what the margins leave of the printable
@@ -121,8 +125,7 @@ QString ShrinkRefusal(const QString& caption, const TPaperGeometry& sheet, const
             return QStringLiteral("Поля оставляют %1 %2 мм %3, а ему нужно не меньше %4 мм — две трети листа, "
                                   "иначе его не прочесть")
                 .arg(Naming(QStringLiteral("отчёту"), caption), Millimetres(std::max(a.room, 0)),
-                     QString::fromUtf8(a.axis),
-                     Millimetres(needed));
+                     QString::fromUtf8(a.axis), Millimetres(needed));
     }
     return {};
 }
@@ -233,11 +236,13 @@ QString BandsRoomRefusal(const TrpReport& report, const TrpSheet& sheet, const s
             continue;
         const QMargins m = MarginsOf(*page, margins);
         const TSide down{BandsHeight(*page), page->RoomHeight(g, m.top(), m.bottom()), g.PageHeight, sheet.Height};
-        if (QString refusal = HeightRefusal(report.Title, down, page->MarginsOn); !refusal.isEmpty())
+        if (QString refusal = SideRefusal(TSubject::Bands, false, report.Title, down, page->MarginsOn);
+            !refusal.isEmpty())
             return refusal;
         const TSide across{std::max(ColumnsRight(*page) - page->LeftLimitOn(g, m.left()), 1),
                            page->RoomWidth(g, m.left(), m.right()), g.PageWidth, sheet.Width};
-        if (QString refusal = WidthRefusal(report.Title, across, page->MarginsOn); !refusal.isEmpty())
+        if (QString refusal = SideRefusal(TSubject::Columns, true, report.Title, across, page->MarginsOn);
+            !refusal.isEmpty())
             return refusal;
     }
     return MarginsRoomRefusal(report, sheet, margins);
@@ -259,11 +264,11 @@ QString PreparedPagesRoomRefusal(TrpEMFPages& pages, const QString& caption, con
                            : m.bottom() != 0 ? g.PageHeight - m.bottom()
                                              : g.OffsetY + g.PrintHeight;
         const QPoint drawn = DrawnCorner(pages, index);
-        if (QString refusal = HeightRefusal(caption, {drawn.y(), bottom, g.PageHeight, sheet.Height}, page.MarginsOn);
-            !refusal.isEmpty())
+        const TSide down{drawn.y(), bottom, g.PageHeight, sheet.Height};
+        if (QString refusal = SideRefusal(TSubject::Pages, false, caption, down, page.MarginsOn); !refusal.isEmpty())
             return refusal;
-        if (QString refusal = WidthRefusal(caption, {drawn.x(), right, g.PageWidth, sheet.Width}, page.MarginsOn);
-            !refusal.isEmpty())
+        const TSide across{drawn.x(), right, g.PageWidth, sheet.Width};
+        if (QString refusal = SideRefusal(TSubject::Pages, true, caption, across, page.MarginsOn); !refusal.isEmpty())
             return refusal;
         if (!page.MarginsOn)
             if (QString refusal = ShrinkRefusal(caption, g, m); !refusal.isEmpty())

@@ -199,6 +199,8 @@ void TrpQtPrinter::WriteSettings(const TrpDeviceMode& mode)
     if (!size.isValid() || !printer_.setPageSize(size))
         throw EPrinter(QStringLiteral("Принтер «%1» не принимает бумагу %2").arg(current_, PaperText(mode)));
     printer_.setPageOrientation(OrientationOf(mode));
+    if (JobMargins)
+        printer_.setPageMargins(*JobMargins, QPageLayout::Millimeter);
     // A running job (into a file) keeps its copies and source.
     if (Printing())
         return;
@@ -215,6 +217,18 @@ QStringList TrpQtPrinter::JobOptions() const
         if (source.Id == bin_)
             return {QString::fromUtf8(source.Option), QString::fromUtf8(source.Value)};
     return {};
+}
+
+TrpQtPrinter::TDeviceState TrpQtPrinter::SaveDevice()
+{
+    return {printer_.pageLayout(), printer_.printEngine()->property(kCupsOptions).toStringList()};
+}
+
+void TrpQtPrinter::RestoreDevice(const TDeviceState& state)
+{
+    JobMargins.reset();
+    printer_.setPageLayout(state.Layout);
+    printer_.printEngine()->setProperty(kCupsOptions, state.Options);
 }
 
 TrpDeviceMetrics TrpQtPrinter::Metrics()

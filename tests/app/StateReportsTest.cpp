@@ -22,10 +22,17 @@
 #include "report/runtime/ReportErrors.h"
 #include "report/runtime/RunContext.h"
 #include "report/ui/SpeedButton.h"
+#include "report/ui/PageSetupForm.h"
+#include "report/ui/PreviewForm.h"
+#include "report/ui/PrintForm.h"
 #include "support/ScopedUmask.h"
+#include "support/WhenShown.h"
+#include "tests/report/PdfPages.h"
 #include "tests/app/StateReportBoard.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -433,6 +440,74 @@ TEST_F(StateReports, SavedReportReopensInAWindowOfItsOwn)
     damaged.close();
     EXPECT_ANY_THROW(reports->ShowSavedReport(damaged.fileName()));
     EXPECT_EQ(reports->rpReport->Preview(), &preview);
+}
+
+// A saved two-column protocol reopened in a window of its own: its page setup judges the pages it
+// shows, the paper it takes is the paper they print on, and afterwards the protocols find the
+// printer and paper they had. The pages' cells end at 744 units (two halves of 42 + 62 + 6 x 43
+// from 16, 4 apart) and the page footer at the sheet's foot, 1071: A5 upright, 210 mm high, is
+// refused, the least sheet being 296.8 mm (round(2968 x 91.6256157635468 / 254) = 1071 units,
+// while 296.7 mm give 1070); A3 takes them.
+TEST_F(StateReports, ASavedReportsWindowJudgesItsOwnPagesAndPrintsOnThePaperItTakes)
+{
+    QTemporaryDir dir;
+    auto device = std::make_unique<TrpQtPrinter>([] { return QStringList{"PDF A", "PDF B"}; });
+    TrpQtPrinter& qt = *device;
+    context.PlatformPrinter = std::move(device);
+    StartReportPrinter(context);
+    QStringList boxes;
+    context.MessageBox = [&boxes](const QString& text, const QString&, int) {
+        boxes << text;
+        return 1;
+    };
+    for (int s = 0; s < 3; ++s)
+        Reading(s, 0, 15);
+    Settings.Print2Column = true;
+    actions.Execute(a.acPreview);
+    const QString saved = dir.filePath(QStringLiteral("протокол.rpp"));
+    preview.ReleasePages();
+    preview.shown->SaveReportPages(saved);
+    preview.Connect(*preview.shown);
+    TrpPrinter& printer = context.ReportPrinter;
+    ASSERT_EQ(printer.CurrentIndex, 0);
+    ASSERT_EQ(printer.PaperSize, 9);
+
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    bool shown = false;
+    context.ShowPreviewWindow = [&](TrpReport& report, const QString&) {
+        shown = true;
+        TrpPreviewForm window(context);
+        window.TakePages(report);
+        window.SetupButtons();
+        EXPECT_FALSE(window.PageSetupBtn->isHidden());
+        WhenShown<TrpPageSetupForm>([](TrpPageSetupForm& dialog) {
+            dialog.CBPrinter->setCurrentIndex(1);
+            emit dialog.CBPrinter->activated(1);
+            dialog.CBPaper->setCurrentIndex(dialog.CBPaper->findData(11));   // A5
+            dialog.Button1->click();
+            EXPECT_TRUE(dialog.isVisible()) << "A5 is refused";
+            dialog.CBPaper->setCurrentIndex(dialog.CBPaper->findData(8));    // A3
+            dialog.Button1->click();
+            EXPECT_FALSE(dialog.isVisible()) << "A3 is taken";
+        });
+        window.PageSetupBtnClick();
+        qt.Device().setOutputFileName(printed);
+        WhenShown<TrpPrintForm>([](TrpPrintForm& dialog) {
+            EXPECT_EQ(dialog.CB1->currentText(), QStringLiteral("PDF B")) << "the printer the report prints on";
+            dialog.Button1->click();
+        });
+        window.PrintBtnClick();
+    };
+    reports->ShowSavedReport(saved);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(boxes, QStringList{"Страницы отчёта «протокол.rpp» не помещаются на листе высотой 210,0 мм: нужен "
+                                 "лист высотой не меньше 296,8 мм"});
+    const TPdf pdf = ReadPdf(printed);
+    EXPECT_GT(pdf.Pages, 0);
+    EXPECT_EQ(pdf.MediaBoxes, QStringList(pdf.Pages, QStringLiteral("842x1191")));
+    EXPECT_EQ(printer.CurrentIndex, 0) << "the protocols' printer again";
+    EXPECT_EQ(printer.PaperSize, 9);
+    EXPECT_EQ(printer.Orientation, poPortrait);
 }
 
 TEST_F(StateReports, StoredPageSetupIsUsedByTheNextProtocol)

@@ -3,7 +3,14 @@
 // read from the file the queue prints into.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QTimer>
+
+#include <optional>
 
 #include <set>
 
@@ -15,6 +22,7 @@
 #include "report/paper/PaperTable.h"
 #include "report/print/QtPrinter.h"
 #include "report/runtime/RunContext.h"
+#include "report/ui/PrinterProperties.h"
 #include "support/PrivateCups.h"
 
 namespace {
@@ -122,6 +130,64 @@ TEST_F(CupsPrinting, PapersAreTheDriversOrTheStandardOnes)
     ASSERT_TRUE(report.PrintReportPages(QString(), 1, true, ppAll)) << messages.join('\n').toStdString();
     ASSERT_TRUE(cups.WaitForJob(cups.LastJob(QStringLiteral("FilePrinter"))));
     EXPECT_EQ(ReadPdf(cups.OutputFile(QStringLiteral("FilePrinter"))).MediaBoxes, QStringList{"595x482"});
+}
+
+// What the printer's own settings ("Свойства" in the print dialog) show is the job's: they open
+// at the report's sheet, a custom 210 x 170 mm one, which the driver does not list. A5 and two
+// pages a sheet taken there print that job on A5 (420 x 595 points) two up, and the next job is
+// the report's again: its own sheet (595 x 482 points), one page a sheet.
+TEST_F(CupsPrinting, ThePrintersOwnSettingsAreTheJobsAndGoWithItOnly)
+{
+    AddPages(2);
+    for (int index = 0; index < 2; ++index) {
+        TrpEMFPage& page = report.EMFPages->Page(index);
+        page.Size = kCustomPaper;
+        page.PaperWidth = 2100;
+        page.PaperHeight = 1700;
+    }
+    Choose(QStringLiteral("FilePrinter"));
+    TrpPrinter& printer = context.ReportPrinter;
+    printer.SetPaper(kCustomPaper, 2100, 1700, -1, poPortrait, true);
+    struct Shown {
+        QString size;
+        double width = 0, height = 0;
+    } shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* sizes = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        auto* perSheet = dialog->findChild<QComboBox*>(QStringLiteral("pagesPerSheetCombo"));
+        ASSERT_TRUE(sizes && perSheet);
+        shown = {sizes->currentText(), dialog->findChild<QDoubleSpinBox*>(QStringLiteral("pageWidth"))->value(),
+                 dialog->findChild<QDoubleSpinBox*>(QStringLiteral("pageHeight"))->value()};
+        sizes->setCurrentIndex(sizes->findText(QStringLiteral("A5")));
+        perSheet->setCurrentIndex(1);   // 2 (2x1)
+        dialog->accept();
+    });
+    std::optional<TrpJobProperties> job(std::in_place, printer);
+    ASSERT_TRUE(job->Edit(nullptr));
+    EXPECT_EQ(shown.size, QStringLiteral("Custom"));
+    EXPECT_EQ(shown.width, 210.0);
+    EXPECT_EQ(shown.height, 170.0);
+    ASSERT_TRUE(job->Sheet());
+    EXPECT_EQ(job->Sheet()->PaperSize, 11);
+
+    struct Print {
+        const char* what;
+        const char* numberUp;   // "" when the job asks for none
+        const char* sheet;
+    };
+    for (const Print& p : {Print{"with the job's settings", "2", "420x595"}, Print{"the next job", "", "595x482"}}) {
+        SCOPED_TRACE(p.what);
+        ASSERT_TRUE(report.PrintReportPages(QString(), 1, true, ppAll, job ? job->Sheet() : std::nullopt))
+            << messages.join('\n').toStdString();
+        const int printed = cups.LastJob(QStringLiteral("FilePrinter"));
+        ASSERT_TRUE(cups.WaitForJob(printed)) << cups.ErrorLog();
+        EXPECT_EQ(cups.JobAttributes(printed)["number-up"], p.numberUp);
+        EXPECT_EQ(ReadPdf(cups.OutputFile(QStringLiteral("FilePrinter"))).MediaBoxes, QStringList(2, p.sheet));
+        job.reset();   // the print dialog goes with its job
+    }
+    EXPECT_EQ(printer.PaperSize, kCustomPaper) << "the report's paper again";
 }
 
 }  // namespace

@@ -353,12 +353,16 @@ TEST_F(PreviewCommands, PageSetupLeavesPagesOpenedFromAFile)
     const QStringList opened = ShownTexts();
     table.First();
     table.Delete();
+    const int ownMargin = Design().LeftMargin;
     WhenShown<TrpPageSetupForm>([](TrpPageSetupForm& dialog) {
         dialog.ELeft->setValue(10.0);
         dialog.Button1->click();
     });
     form.PageSetupBtnClick();
-    EXPECT_EQ(Design().LeftMargin, 36) << "the template takes the setup for its next build";
+    EXPECT_EQ(Design().LeftMargin, ownMargin) << "the template is not what the window shows";
+    ASSERT_GT(form.PageCount(), 0);
+    for (int index = 0; index < form.PageCount(); ++index)
+        EXPECT_EQ(form.Pages()->Page(index).LeftMargin, 36) << "the pages shown take the setup and print with it";
     EXPECT_EQ(ShownTexts(), opened) << "the pages opened are not replaced by a build of the template";
 }
 
