@@ -314,6 +314,34 @@ TEST_F(PreviewCommands, PageSetupRefusesACustomSheetTooSmallForTheBandsAndTakesT
     EXPECT_EQ(form.Pages()->Page(0).PaperGeometry.PageHeight, 400);
 }
 
+// The page setup and print dialogs start at the paper the pages are shown on, a custom 210 x 170
+// mm sheet, though another report left the printer on A4 landscape since.
+TEST_F(PreviewCommands, TheDialogsStartAtThePaperOfThePagesShown)
+{
+    Design().ApplyPaper(kCustomPaper, 2100, 1700, -1, poPortrait);
+    ShowBuilt();
+    ASSERT_EQ(form.Pages()->Page(0).PaperHeight, 1700);
+    TrpPrinter& printer = context.ReportPrinter;
+    printer.SetPaper(kPaperA4, 0, 0, -1, poLandscape, true);
+    WhenShown<TrpPageSetupForm>([](TrpPageSetupForm& dialog) {
+        EXPECT_EQ(dialog.PaperSize(), kCustomPaper);
+        EXPECT_EQ(dialog.Orientation(), poPortrait);
+        EXPECT_TRUE(dialog.EHeight->isEnabled());
+        EXPECT_EQ(dialog.EWidth->value(), 210.0);
+        EXPECT_EQ(dialog.EHeight->value(), 170.0);
+        dialog.Button2->click();
+    });
+    form.PageSetupBtnClick();
+
+    printer.SetPaper(kPaperA4, 0, 0, -1, poLandscape, true);
+    WhenShown<TrpPrintForm>([&printer](TrpPrintForm& dialog) {
+        EXPECT_EQ(printer.PaperSize, kCustomPaper) << "the job's paper, which the printer's own settings show";
+        EXPECT_EQ(printer.PaperHeight, 1700);
+        dialog.Button2->click();
+    });
+    form.PrintBtnClick();
+}
+
 // A build that fails leaves the window without pages; its page setup still opens, and a paper
 // the bands fit on builds the pages again.
 TEST_F(PreviewCommands, PageSetupStaysReachableAfterAFailedBuild)
