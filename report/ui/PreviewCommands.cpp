@@ -3,6 +3,7 @@
 #include <exception>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -134,7 +135,8 @@ void TrpPreviewForm::LoadBtnClick()
     try {
         report_->LoadReportPages(fileName);
     } catch (const std::exception& error) {
-        ShowErrorBox(context_, QString::fromUtf8(error.what()));
+        ShowErrorBox(context_, QStringLiteral("Сохранённый отчёт «%1» не открыт: %2")
+                                   .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(error.what())));
         return;
     }
     TakePages(*report_);

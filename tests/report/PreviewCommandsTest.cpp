@@ -156,14 +156,16 @@ TEST_F(PreviewCommands, SavedAsAPreparedReportAndOpenedAgain)
     EXPECT_FALSE(report->Rebuildable) << "opened, not built";
     EXPECT_EQ(form.Label1->text().right(2), QStringLiteral("/3"));
 
-    // A file that does not read is told and leaves what is shown.
+    // A file that does not read is told, naming it, and leaves what is shown.
     QFile bad(Path("bad.rpp"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a prepared report");
     bad.close();
     ChooseFile(0, Path("bad.rpp"));
     form.LoadBtnClick();
-    EXPECT_EQ(boxes.size(), 1);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().startsWith(QStringLiteral("Сохранённый отчёт «%1» не открыт: ").arg(Path("bad.rpp"))))
+        << boxes.front().toStdString();
     EXPECT_EQ(ShownTexts(), built);
 }
 
