@@ -13,6 +13,7 @@
 #include "report/engine/EMFPages.h"
 #include "report/engine/PreviewHost.h"
 #include "report/engine/Report.h"
+#include "report/export/TextExport.h"
 #include "report/objects/MemoView.h"
 #include "report/objects/ReportFont.h"
 #include "report/objects/TextMeasure.h"
@@ -37,6 +38,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -1160,6 +1162,47 @@ TEST_F(FullBoardReports, EveryValueOfEveryReportPrintsWhole)
                                    << cut.mid(0, 5).join(QLatin1Char('\n')).toStdString();
         for (const QString& value : widest + c.values)
             EXPECT_TRUE(texts.contains(WithoutBlanks(value))) << value.toStdString();
+    }
+}
+
+// The text export of every report of the full board never runs a cell's text into its
+// neighbour's: every word of the file is a word some memo of the pages prints (a value, a label, a
+// header), never two run together ("-12.34569.999"). The two-column protocol's 8-point cells are
+// narrower than their values on the export's grid of 6.5 units a character; its pages get a finer
+// grid.
+TEST_F(FullBoardReports, TheTextExportKeepsEveryCellApart)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.txt"));
+    struct Case {
+        const char* report;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"one column", [&] { Settings.Print2Column = false; reports->ShowReport({}); }},
+        {"two columns", [&] { Settings.Print2Column = true; reports->ShowReport({}); }},
+        {"silo card", [&] { actions.Execute(a.acPreviwSilBin); }},
+    };
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        c.show();
+        ASSERT_GT(PageCount(), 1);
+        QSet<QString> printed;
+        for (int page = 0; page < PageCount(); ++page)
+            for (const TPrinted& memo : Printed(page))
+                for (const QString& word : memo.Text.split(QRegularExpression(QStringLiteral("[\\s|]+")),
+                                                           Qt::SkipEmptyParts))
+                    printed.insert(word);
+        ASSERT_TRUE(reports->ExportShownPages(*reports->rpTextExport1, file));
+        QFile exported(file);
+        ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+        QStringList runTogether;
+        for (const QString& word : QString::fromUtf8(exported.readAll()).split(blanks, Qt::SkipEmptyParts))
+            if (!printed.contains(word))
+                runTogether << word;
+        EXPECT_TRUE(runTogether.isEmpty()) << runTogether.size() << " words run together, the first: "
+                                           << runTogether.mid(0, 5).join(QLatin1Char(' ')).toStdString();
     }
 }
 
