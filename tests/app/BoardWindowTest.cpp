@@ -291,6 +291,51 @@ TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesASheetNarrowerThanItsColumns
     Close(window);
 }
 
+// The protocol is laid out on the whole A4 sheet (758 x 1071 units) and printed shrunk into
+// what its margins leave of the printable area (722 x 1035 on the virtual printer): margins that
+// leave less than two thirds, 506 units across or 714 down, are refused in the dialog. Margins go
+// to units rounded (hundredths x 18 / 500): 30.00 mm are 108 units, 30.13 mm 108 and 30.14 mm 109,
+// so 30.00 and 30.13 mm leave 506 across and 30.00 and 30.14 mm 505; 44.44 mm are 160 units,
+// 44.72 mm 161 and 44.87 mm 162, leaving 714 and 713 down.
+TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesMarginsThatShrinkItPastReading)
+{
+    auto window = StartDemo();
+    ShowProtocolOfAPass(*window);
+    QStringList boxes;
+    window->ReportContext.MessageBox = [&boxes](const QString& text, const QString&, int) {
+        boxes << text;
+        return 1;
+    };
+    TrpPreviewForm& form = *window->rpPreview1->Window;
+    std::vector<bool> refused;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TrpPageSetupForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const struct {
+            double left, right, top, bottom;
+        } margins[] = {{30.00, 30.14, 0, 0}, {30.00, 30.13, 44.44, 44.87}, {30.00, 30.13, 44.44, 44.72}};
+        for (const auto& m : margins) {
+            dialog->ELeft->setValue(m.left);
+            dialog->ERight->setValue(m.right);
+            dialog->ETop->setValue(m.top);
+            dialog->EBottom->setValue(m.bottom);
+            dialog->Button1->click();
+            refused.push_back(dialog->isVisible());
+            if (!refused.back())
+                break;
+        }
+    });
+    form.PageSetupBtn->Click();
+    EXPECT_EQ(refused, (std::vector<bool>{true, true, false}));
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("в ширину"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[1].contains(QStringLiteral("в высоту"))) << boxes[1].toStdString();
+    EXPECT_EQ(window->Settings.rtMarginRight, 108);
+    EXPECT_EQ(window->Settings.rtMarginBottom, 161);
+    window->Modified = false;
+    Close(window);
+}
+
 // The poll the history shows selected is the one the board and the reports show: from the
 // start, and again once the hardware configuration has been saved, without a click on it.
 TEST_F(BoardWindowTest, TheLastPollIsShownFromTheStartAndAfterTheHardwareConfiguration)
