@@ -53,6 +53,10 @@ TEST(PageSetup, TheDialogStartsAtThePrintersPaperAndGivesTheChoices)
     dialog.RBPortrait->setChecked(true);
     EXPECT_EQ(dialog.Margins(), QMargins(555, 1234, 277, 1000));
     EXPECT_EQ(dialog.PaperSize(), 11);   // A5
+    // The greyed size is the paper's, 148 x 210 mm.
+    EXPECT_FALSE(dialog.EWidth->isEnabled());
+    EXPECT_EQ(dialog.EWidth->value(), 148.0);
+    EXPECT_EQ(dialog.EHeight->value(), 210.0);
     EXPECT_EQ(dialog.Orientation(), poPortrait);
 }
 
