@@ -29,6 +29,7 @@
 #include "report/ui/PreviewForm.h"
 #include "report/ui/SpeedButton.h"
 #include "support/WaitFor.h"
+#include "support/WhenShown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,6 +91,32 @@ protected:
         window.vtHistory->setCurrentIndex(polls.index(0, 0, polls.index(0, 0)));
         window.aList.UpdateAll();
         ASSERT_TRUE(window.Execute(window.acPreview));
+    }
+    // The report engine's boxes, collected instead of shown.
+    static void CollectEngineBoxes(TfmMain& window, QStringList& boxes)
+    {
+        window.ReportContext.MessageBox = [&boxes](const QString& text, const QString&, int) {
+            boxes << text;
+            return 1;
+        };
+    }
+    // The protocol's page setup from its button: each attempt sets the dialog and presses OK,
+    // until one is taken. Whether each was refused (the dialog stayed open).
+    using TAttempt = std::function<void(TrpPageSetupForm&)>;
+    static std::vector<bool> TryPageSetup(TfmMain& window, const std::vector<TAttempt>& attempts)
+    {
+        std::vector<bool> refused;
+        WhenShown<TrpPageSetupForm>([&](TrpPageSetupForm& dialog) {
+            for (const TAttempt& attempt : attempts) {
+                attempt(dialog);
+                dialog.Button1->click();
+                refused.push_back(dialog.isVisible());
+                if (!refused.back())
+                    break;
+            }
+        });
+        window.rpPreview1->Window->PageSetupBtn->Click();
+        return refused;
     }
     // Closing without a question: the readings were saved.
     static void Close(std::unique_ptr<TfmMain>& window)
@@ -198,15 +225,11 @@ TEST_F(BoardWindowTest, TheProtocolsPageSetupTakesOnlyACustomSheetItsBandsFitOn)
     auto window = StartDemo();
     ShowProtocolOfAPass(*window);
     QStringList boxes;
-    window->ReportContext.MessageBox = [&boxes](const QString& text, const QString&, int) {
-        boxes << text;
-        return 1;
-    };
+    CollectEngineBoxes(*window, boxes);
     TrpPreviewForm& form = *window->rpPreview1->Window;
     bool refused = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<TrpPageSetupForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    WhenShown<TrpPageSetupForm>([&](TrpPageSetupForm& shown) {
+        TrpPageSetupForm* dialog = &shown;
         dialog->CBPaper->setCurrentIndex(dialog->CBPaper->findData(kCustomPaper));
         dialog->EWidth->setValue(210.0);
         dialog->EHeight->setValue(55.5);
@@ -253,29 +276,19 @@ TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesASheetNarrowerThanItsColumns
     auto window = StartDemo();
     ShowProtocolOfAPass(*window);
     QStringList boxes;
-    window->ReportContext.MessageBox = [&boxes](const QString& text, const QString&, int) {
-        boxes << text;
-        return 1;
-    };
+    CollectEngineBoxes(*window, boxes);
     TrpPreviewForm& form = *window->rpPreview1->Window;
-    std::vector<bool> refused;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<TrpPageSetupForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->ELeft->value(), 20.0);
-        EXPECT_EQ(dialog->ERight->value(), 20.0);
-        dialog->CBPaper->setCurrentIndex(dialog->CBPaper->findData(kCustomPaper));
-        dialog->EHeight->setValue(297.0);
-        for (const double width : {30.0, 187.2, 187.3}) {
-            dialog->EWidth->setValue(width);
-            dialog->Button1->click();
-            refused.push_back(dialog->isVisible());
-            if (refused.back()) {
-                EXPECT_EQ(window->Settings.PrinterPaperSize, 0) << "nothing stored yet";
-            }
-        }
-    });
-    form.PageSetupBtn->Click();
+    std::vector<TAttempt> attempts;
+    for (const double width : {30.0, 187.2, 187.3})
+        attempts.push_back([&window, width](TrpPageSetupForm& dialog) {
+            EXPECT_EQ(dialog.ELeft->value(), 20.0);
+            EXPECT_EQ(dialog.ERight->value(), 20.0);
+            EXPECT_EQ(window->Settings.PrinterPaperSize, 0) << "nothing stored yet";
+            dialog.CBPaper->setCurrentIndex(dialog.CBPaper->findData(kCustomPaper));
+            dialog.EHeight->setValue(297.0);
+            dialog.EWidth->setValue(width);
+        });
+    const std::vector<bool> refused = TryPageSetup(*window, attempts);
     EXPECT_EQ(refused, (std::vector<bool>{true, true, false}));
     ASSERT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(boxes[0].toStdString(), "Столбцы отчёта «Протокол температур» не помещаются на листе шириной 30,0 мм: "
@@ -302,30 +315,19 @@ TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesMarginsThatShrinkItPastReadi
     auto window = StartDemo();
     ShowProtocolOfAPass(*window);
     QStringList boxes;
-    window->ReportContext.MessageBox = [&boxes](const QString& text, const QString&, int) {
-        boxes << text;
-        return 1;
-    };
-    TrpPreviewForm& form = *window->rpPreview1->Window;
-    std::vector<bool> refused;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<TrpPageSetupForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        const struct {
-            double left, right, top, bottom;
-        } margins[] = {{30.00, 30.14, 0, 0}, {30.00, 30.13, 44.44, 44.87}, {30.00, 30.13, 44.44, 44.72}};
-        for (const auto& m : margins) {
-            dialog->ELeft->setValue(m.left);
-            dialog->ERight->setValue(m.right);
-            dialog->ETop->setValue(m.top);
-            dialog->EBottom->setValue(m.bottom);
-            dialog->Button1->click();
-            refused.push_back(dialog->isVisible());
-            if (!refused.back())
-                break;
-        }
-    });
-    form.PageSetupBtn->Click();
+    CollectEngineBoxes(*window, boxes);
+    const struct {
+        double left, right, top, bottom;
+    } margins[] = {{30.00, 30.14, 0, 0}, {30.00, 30.13, 44.44, 44.87}, {30.00, 30.13, 44.44, 44.72}};
+    std::vector<TAttempt> attempts;
+    for (const auto& m : margins)
+        attempts.push_back([m](TrpPageSetupForm& dialog) {
+            dialog.ELeft->setValue(m.left);
+            dialog.ERight->setValue(m.right);
+            dialog.ETop->setValue(m.top);
+            dialog.EBottom->setValue(m.bottom);
+        });
+    const std::vector<bool> refused = TryPageSetup(*window, attempts);
     EXPECT_EQ(refused, (std::vector<bool>{true, true, false}));
     ASSERT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("в ширину"))) << boxes[0].toStdString();
