@@ -13,6 +13,7 @@
 #include "report/objects/BandView.h"
 #include "report/objects/MemoView.h"
 #include "report/objects/View.h"
+#include "report/runtime/ReportErrors.h"
 
 namespace {
 
@@ -263,7 +264,13 @@ QString PreparedPagesRoomRefusal(TrpEMFPages& pages, const QString& caption, con
         const int bottom = !page.MarginsOn ? g.PageHeight
                            : m.bottom() != 0 ? g.PageHeight - m.bottom()
                                              : g.OffsetY + g.PrintHeight;
-        const QPoint drawn = DrawnCorner(pages, index);
+        // A page the file holds damaged cannot be judged (nor printed): that is the reason told.
+        QPoint drawn;
+        try {
+            drawn = DrawnCorner(pages, index);
+        } catch (const EReadError& error) {
+            return QString::fromUtf8(error.what());
+        }
         const TSide down{drawn.y(), bottom, g.PageHeight, sheet.Height};
         if (QString refusal = SideRefusal(TSubject::Pages, false, caption, down, page.MarginsOn); !refusal.isEmpty())
             return refusal;

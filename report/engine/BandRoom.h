@@ -12,8 +12,8 @@
 // A page laid out on the whole sheet is printed shrunk into what the margins leave of the
 // printable area. Margins that leave it less than two thirds of the sheet across or down are
 // refused: the reports' smallest letters (8 points in the two-column protocol's cells) would fall
-// below 5 points, or be squeezed flat, and no longer read; the templates' own margins keep about
-// three quarters across.
+// below 5 1/3 points, or be squeezed flat, and no longer read; the templates' own margins keep
+// about three quarters across.
 //
 // A refusal gives its figures in millimetres as the check compares them: a sheet's side as the
 // operator chose it and the least side that takes the report, so that a sheet that is taken
@@ -46,6 +46,7 @@ QString BandsRoomRefusal(const TrpReport& report, const TrpSheet& sheet,
                          const std::optional<QMargins>& margins = std::nullopt);
 // The same for prepared pages (a report read from a file, whose template is not at hand): what
 // each page draws must lie within the sheet's limits, and a page laid out on the whole sheet keeps
-// the room above between the margins. The caption names the report in the reason.
+// the room above between the margins. The caption names the report in the reason; a page the
+// file holds damaged is refused with the reader's reason.
 QString PreparedPagesRoomRefusal(TrpEMFPages& pages, const QString& caption, const TrpSheet& sheet,
                                  const std::optional<QMargins>& margins = std::nullopt);

@@ -5,8 +5,12 @@
 
 #include <QBuffer>
 
+#include <cmath>
+#include <functional>
+
 #include "QtPrinters.h"
 #include "report/engine/BandRoom.h"
+#include "report/engine/EMFPages.h"
 #include "report/engine/Page.h"
 #include "report/engine/Report.h"
 #include "report/expr/ReportVariant.h"
@@ -379,6 +383,65 @@ TEST_F(DesignPage, ARefusalTellsTheSheetAndTheLeastSheetAsCompared)
         sheet.Geometry.PrintHeight = 1035;
         EXPECT_EQ(BandsRoomRefusal(report, sheet, c.margins).toStdString(), c.refusal ? c.refusal : "");
     }
+}
+
+// Pages read from a file are judged by what they draw: a framed cell by its box, to 516 units
+// (143.0 mm take it, 142.9 mm do not, as for the template above); a text without frame by its
+// text, not by the blank rest of its box (a title 400 units wide from 300 does not need 700). A
+// page whose box a damaged file places two thousand million units away is refused with the
+// reader's reason instead of throwing out of the page-setup dialog.
+TEST_F(DesignPage, PreparedPagesAreJudgedByWhatTheyDraw)
+{
+    const auto printPage = [this](std::vector<std::function<void(TrpMemoView&)>> memos) {
+        report.EMFPages->Clear();
+        page->Objects.clear();
+        report.EMFPages->AddPage(*page);
+        TrpEMFPage& prepared = report.EMFPages->Page(0);
+        prepared.MarginsOn = false;
+        for (const auto& setUp : memos) {
+            auto* memo = static_cast<TrpMemoView*>(page->AddObject(std::make_unique<TrpMemoView>()));
+            setUp(*memo);
+            memo->PrintedForm = true;
+            memo->PrintToStream(prepared.ObjectStream);
+        }
+    };
+    const auto cell = [](int left, int width) {
+        return [left, width](TrpMemoView& memo) {
+            memo.SetBounds(left, 36, width, 20);
+            memo.FrameTyp = frAllSides;
+            memo.Memo = QStringList{QStringLiteral("12,5")};
+        };
+    };
+    const auto title = [](TrpMemoView& memo) {
+        memo.SetBounds(300, 0, 400, 20);
+        memo.Memo = QStringList{QStringLiteral("Протокол")};
+    };
+    const auto sheetOf = [](int widthTenths) {
+        TrpSheet sheet;
+        sheet.Width = widthTenths;
+        sheet.Height = 2970;
+        sheet.Geometry.PageWidth = int(std::lround(widthTenths / 2.7721505376344084));
+        sheet.Geometry.PageHeight = 1071;
+        sheet.Geometry.OffsetX = sheet.Geometry.OffsetY = 18;
+        sheet.Geometry.PrintWidth = sheet.Geometry.PageWidth - 36;
+        sheet.Geometry.PrintHeight = 1035;
+        return sheet;
+    };
+    const QString caption = QStringLiteral("протокол.rpp");
+
+    printPage({cell(16, 500)});
+    EXPECT_EQ(PreparedPagesRoomRefusal(*report.EMFPages, caption, sheetOf(1430)), QString());
+    EXPECT_EQ(PreparedPagesRoomRefusal(*report.EMFPages, caption, sheetOf(1429)).toStdString(),
+              "Страницы отчёта «протокол.rpp» не помещаются на листе шириной 142,9 мм: нужен лист шириной не меньше "
+              "143,0 мм");
+
+    printPage({cell(16, 100), title});
+    EXPECT_EQ(PreparedPagesRoomRefusal(*report.EMFPages, caption, sheetOf(1900)), QString())
+        << "190 mm, 685 units: the title's text ends well before its box's 700";
+
+    printPage({cell(2000000000, 2000000000)});
+    EXPECT_EQ(PreparedPagesRoomRefusal(*report.EMFPages, caption, sheetOf(2970)).toStdString(),
+              "Сохранённый отчёт повреждён на странице 1");
 }
 
 TEST_F(DesignPage, RecordRoundTrip)
