@@ -37,11 +37,12 @@ int main(int argc, char* argv[])
                                                 TApplication::arguments());
     InstallReportWindows(reportContext, *mainWindow);
     bool closedFromOutside = false;
+    // The window closes at once, or once a save or load under way has ended.
     QObject::connect(&closeSignals, &TCloseSignals::CloseRequested, mainWindow.get(), [&] {
-        if (mainWindow->CloseFromOutside()) {
+        mainWindow->CloseFromOutside([&] {
             closedFromOutside = true;
             TApplication::exit(0);   // also out of any dialog open meanwhile
-        }
+        });
     });
     CreateLongLivedWindows(*mainWindow);
     mainWindow->show();

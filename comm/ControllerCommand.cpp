@@ -23,14 +23,15 @@ void LogOk(const TCommPort& port)
     PostExchangeLog(port.LogSink(), "Ok", kLogPlain);
 }
 
-DynByteArray Exchange(TCommPort& port, DynByteArray request, uint32_t timeoutMs)
+DynByteArray Exchange(TCommPort& port, DynByteArray request, uint32_t timeoutMs,
+                      const std::function<bool()>& stopRequested)
 {
     // The length octet would wrap and the frame go out with a false length.
     if (request.size() > kFT3MaxUserData)
         throw EShareFT3Exception(kFT3OutOfBounds);
     MakePackageFT31(request, 0);
     PostExchangeLog(port.LogSink(), "<- " + BytesToHex(request), kLogSent);
-    ExchangeFT3Timed(port, request, timeoutMs);
+    ExchangeFT3Timed(port, request, timeoutMs, stopRequested);
     PostExchangeLog(port.LogSink(), "-> " + BytesToHex(request), kLogSent);
     return request;
 }
@@ -39,6 +40,12 @@ void RequireLength(const DynByteArray& reply, size_t octets, uint8_t address)
 {
     if (reply.size() < octets)
         throw ENoReply(Format("Не совпала длина при ответе от контроллера с адресом %d", address));
+}
+
+bool Refused(const DynByteArray& reply, uint8_t address)
+{
+    RequireLength(reply, 1, address);
+    return (reply[0] & 0x0F) == 1;
 }
 
 uint16_t Word(const DynByteArray& octets, size_t at)

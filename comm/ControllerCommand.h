@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace controller_command {
@@ -36,11 +37,17 @@ void LogOk(const TCommPort& port);
 
 // Frames the request, posts "<- " and the frame, exchanges it and posts "-> " and the reply's
 // user data; returns that user data. User data too long for one frame raises
-// EShareFT3Exception instead of being cut.
-DynByteArray Exchange(TCommPort& port, DynByteArray request, uint32_t timeoutMs = kReplyTimeoutMs);
+// EShareFT3Exception instead of being cut. The wait for the reply ends early, with EAbort, when
+// stopRequested says so (see ExchangeFT3Timed).
+DynByteArray Exchange(TCommPort& port, DynByteArray request, uint32_t timeoutMs = kReplyTimeoutMs,
+                      const std::function<bool()>& stopRequested = {});
 
 // Raises ENoReply "Не совпала длина ..." when the reply holds fewer than `octets` octets.
 void RequireLength(const DynByteArray& reply, size_t octets, uint8_t address);
+
+// A device that refuses a command (a controller, or the line commutator) answers with the link
+// function 1 in its reply's control octet. An empty reply raises as RequireLength does.
+bool Refused(const DynByteArray& reply, uint8_t address);
 
 // The 16-bit number at `at`, low octet first.
 uint16_t Word(const DynByteArray& octets, size_t at);

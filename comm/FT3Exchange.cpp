@@ -35,7 +35,7 @@ bool HasClock(TFT3Clock clock)
 }
 
 int64_t Exchange(TCommPort& port, DynByteArray& buffer, LeaderSearch search, uint32_t timeoutMs,
-                 TFT3Clock clock, intptr_t userValue)
+                 TFT3Clock clock, intptr_t userValue, const std::function<bool()>& stopRequested = {})
 {
     const uint8_t address = RequestAddress(buffer);
     const bool timed = HasClock(clock);
@@ -61,6 +61,8 @@ int64_t Exchange(TCommPort& port, DynByteArray& buffer, LeaderSearch search, uin
                     throw;
                 if (Clock::now() - sent >= std::chrono::milliseconds(timeoutMs))
                     throw ENoReply(ForController(e, address));
+                if (stopRequested && stopRequested())
+                    throw EAbort();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
@@ -119,9 +121,10 @@ void FindMessageFT3(TCommPort& port, uint8_t address, DynByteArray& buffer, uint
     throw ENoReply(Format("Нет лидера в ответе от контроллера с адресом %d", address));
 }
 
-void ExchangeFT3Timed(TCommPort& port, DynByteArray& buffer, uint32_t timeoutMs)
+void ExchangeFT3Timed(TCommPort& port, DynByteArray& buffer, uint32_t timeoutMs,
+                      const std::function<bool()>& stopRequested)
 {
-    Exchange(port, buffer, LeaderSearch::UntilTimeOut, timeoutMs, nullptr, 0);
+    Exchange(port, buffer, LeaderSearch::UntilTimeOut, timeoutMs, nullptr, 0, stopRequested);
 }
 
 void ExchangeFT3(TCommPort& port, DynByteArray& buffer)

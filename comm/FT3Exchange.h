@@ -10,6 +10,7 @@
 #include "comm/FT3Frame.h"
 
 #include <cstdint>
+#include <functional>
 
 // Reads the reply's leader A0 26 and its length octet L, skipping at most maxSkip octets before
 // them; what it read past L the port returns to the next read. On return the buffer is A0 26 L.
@@ -19,8 +20,11 @@ void FindMessageFT3(TCommPort& port, uint8_t address, DynByteArray& buffer, uint
 
 // The exchange the program uses: the leader search is tried again until timeoutMs have passed
 // since the send. The time-out is wider than 16 bits for commands that take the controller
-// longer than a minute (clearing its archive).
-void ExchangeFT3Timed(TCommPort& port, DynByteArray& buffer, uint32_t timeoutMs);
+// longer than a minute (clearing its archive). `stopRequested`, when given, is asked between two
+// tries: when it says so, the wait ends at once with EAbort (a reply still to come is stale
+// input for the next send).
+void ExchangeFT3Timed(TCommPort& port, DynByteArray& buffer, uint32_t timeoutMs,
+                      const std::function<bool()>& stopRequested = {});
 
 // The exchange with a single leader search.
 void ExchangeFT3(TCommPort& port, DynByteArray& buffer);

@@ -31,13 +31,6 @@ constexpr size_t kWrittenParamAt = 9;
 constexpr size_t kReadParamAt = 6;
 constexpr size_t kReadParamBlockAt = 8;
 
-// A controller that refuses a command answers with the link function 1 in its control octet.
-bool Refused(const DynByteArray& reply, uint8_t address)
-{
-    RequireLength(reply, 1, address);
-    return (reply[0] & 0x0F) == 1;
-}
-
 void CheckAccepted(const DynByteArray& reply, uint8_t address)
 {
     if (Refused(reply, address))
@@ -151,11 +144,13 @@ uint32_t ClearArchiveTimeoutMs(uint16_t seconds)
     return uint32_t{seconds} * 1000;
 }
 
-void ClearMeasureArchive(TCommPort& port, uint8_t address, uint16_t seconds)
+void ClearMeasureArchive(TCommPort& port, uint8_t address, uint16_t seconds,
+                         const std::function<bool()>& stopRequested)
 {
     LogName(port, "Очистка архива измерений");
     ScopedBusyCursor cursor(port.BusyCursor());
-    CheckCommandAccepted(Exchange(port, Request(kControlSend, address, kClearArchive), ClearArchiveTimeoutMs(seconds)),
+    CheckCommandAccepted(Exchange(port, Request(kControlSend, address, kClearArchive), ClearArchiveTimeoutMs(seconds),
+                                  stopRequested),
                          address, "Очистка архива измерений");
     LogOk(port);
 }

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -65,8 +66,10 @@ void WriteControllerParam(TCommPort& port, uint8_t address, DynByteArray& block)
 void ReadControllerParam(TCommPort& port, uint8_t address, DynByteArray& block);
 
 // Clears the controller's measurement archive, waiting up to `seconds` for the reply (clearing
-// takes the controller a while). Shows the busy cursor while it runs.
-void ClearMeasureArchive(TCommPort& port, uint8_t address, uint16_t seconds);
+// takes the controller a while). Shows the busy cursor while it runs. The wait ends early with
+// EAbort when stopRequested says so; whether the controller cleared its archive is not known then.
+void ClearMeasureArchive(TCommPort& port, uint8_t address, uint16_t seconds,
+                         const std::function<bool()>& stopRequested = {});
 
 // The reply time-out of ClearMeasureArchive in milliseconds.
 uint32_t ClearArchiveTimeoutMs(uint16_t seconds);

@@ -12,3 +12,8 @@ int64_t TTITPoint::Days() const
 {
     return static_cast<int64_t>(std::trunc(Time));
 }
+
+bool IsPollTime(TDateTime time)
+{
+    return std::isfinite(time) && time >= kUnixDateDelta && IsDateTimeInRange(time);
+}

@@ -14,3 +14,8 @@ struct TTITPoint {
     // The point's calendar date as a whole count of days (the poll history groups by it).
     int64_t Days() const;
 };
+
+// Whether a poll can have taken place at the time: the clocks that stamp polls (the machine's,
+// the controllers') run from 1970 on, and the program encodes no date beyond the year 9999.
+// NaN and the infinities are none.
+bool IsPollTime(TDateTime time);

@@ -69,6 +69,12 @@ void TDetailControl::RebuildHistory()
     History->Rebuild(window_.Suspensions());
 }
 
+void TDetailControl::RefreshHistory()
+{
+    History->SetSortDirection(HistorySortOrder);
+    History->Refresh(window_.Suspensions());
+}
+
 // Deleting needs no confirmation; the data file changes only when it is saved next.
 void TDetailControl::acDelTMExecute()
 {

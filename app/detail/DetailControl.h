@@ -55,6 +55,8 @@ public:
     void AddSiloHistory(TSilos* silo);
     // Refills the history from every suspension of the board and selects the newest poll.
     void RebuildHistory();
+    // The same after a pass: only the points the pass added are read (THistoryTree::Refresh).
+    void RefreshHistory();
     // Warns of every sensor of the board whose temperature changed faster than the set rate
     // over the five days ending on the time's day.
     void CheckTempSpeed(double time);

@@ -2,8 +2,10 @@
 
 #include "base/FormatDateTime.h"
 #include "core/Device/Silos.h"
+#include "core/Device/TIT.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -15,45 +17,65 @@ std::pair<int64_t, int64_t> PollKey(const TTITPoint& point)
     return {point.Days(), point.UnixTime};
 }
 
-// Merges the sorted points into the sorted, duplicate-free target. Where a key is in both, the
-// target keeps its own point (it was seen first); repeated keys of the points count once.
-template <class Key>
-void MergeFirstSeen(std::vector<TTITPoint>& target, std::span<const TTITPoint> points, Key key,
-                    std::vector<TTITPoint>& scratch)
+int64_t DateKey(const TTITPoint& point)
 {
-    if (points.empty())
-        return;
-    // Most sensors of a board were polled together: nothing new, and nothing to copy.
-    const auto less = [&](const TTITPoint& a, const TTITPoint& b) { return key(a) < key(b); };
-    if (std::includes(target.begin(), target.end(), points.begin(), points.end(), less))
-        return;
+    return point.Days();
+}
+
+// Merges count points, sorted by key, into the sorted, duplicate-free rows. Of the points of one
+// key the first counts; where the rows have the key already, the row stays unless the point
+// comes from a sensor earlier in the walk (a rebuild would have met that one first).
+template <class Row, class Key, class PointAt, class SourceAt>
+void MergeFirstSeen(std::vector<Row>& rows, size_t count, PointAt pointAt, SourceAt sourceAt, Key key,
+                    std::vector<Row>& scratch)
+{
     scratch.clear();
-    scratch.reserve(target.size() + points.size());
+    scratch.reserve(rows.size() + count);
     size_t i = 0;
     size_t j = 0;
-    const auto skipSame = [&](const auto& k) {
-        while (j < points.size() && key(points[j]) == k)
+    while (j < count) {
+        const auto k = key(pointAt(j));
+        while (i < rows.size() && key(rows[i].Point) < k)
+            scratch.push_back(rows[i++]);
+        const Row first{pointAt(j), sourceAt(j)};
+        while (j < count && key(pointAt(j)) == k)
             ++j;
-    };
-    while (i < target.size() && j < points.size()) {
-        const auto a = key(target[i]);
-        const auto b = key(points[j]);
-        if (a < b) {
-            scratch.push_back(target[i++]);
-        } else if (b < a) {
-            scratch.push_back(points[j]);
-            skipSame(b);
+        if (i < rows.size() && key(rows[i].Point) == k) {
+            scratch.push_back(rows[i].Source <= first.Source ? rows[i] : first);
+            ++i;
         } else {
-            scratch.push_back(target[i++]);
-            skipSame(b);
+            scratch.push_back(first);
         }
     }
-    scratch.insert(scratch.end(), target.begin() + static_cast<std::ptrdiff_t>(i), target.end());
-    while (j < points.size()) {
-        scratch.push_back(points[j]);
-        skipSame(key(points[j]));
-    }
-    target.swap(scratch);
+    scratch.insert(scratch.end(), rows.begin() + static_cast<std::ptrdiff_t>(i), rows.end());
+    rows.swap(scratch);
+}
+
+template <class Row, class Key, class Points>
+void MergeSensor(std::vector<Row>& rows, const Points& points, uint32_t source, Key key, std::vector<Row>& scratch)
+{
+    // Most sensors of a board were polled together: nothing new, and nothing to copy.
+    const auto pointOf = [](const auto& item) -> const TTITPoint& {
+        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, TTITPoint>)
+            return item;
+        else
+            return item.Point;
+    };
+    const auto less = [&](const auto& a, const auto& b) { return key(pointOf(a)) < key(pointOf(b)); };
+    if (points.empty() || std::includes(rows.begin(), rows.end(), points.begin(), points.end(), less))
+        return;
+    MergeFirstSeen(rows, points.size(), [&](size_t j) -> const TTITPoint& { return points[j]; },
+                   [source](size_t) { return source; }, key, scratch);
+}
+
+// Every sensor of the suspensions, in the walk's order.
+template <class Work>
+void ForEachSensor(const std::vector<TSilos*>& suspensions, Work work)
+{
+    for (const TSilos* silos : suspensions)
+        if (silos)
+            for (int k = 0; k < silos->TITCount(); ++k)
+                work(*silos->GetTIT(k));
 }
 
 QString Text(const char* format, TDateTime time)
@@ -69,7 +91,65 @@ void THistoryModel::Clear()
     FPolls.clear();
     FDates.clear();
     FDateStart.assign(1, 0);
+    FRead.clear();
     endResetModel();
+}
+
+void THistoryModel::Rebuild(const std::vector<TSilos*>& suspensions)
+{
+    BeginBuild();
+    std::vector<TSensorRead> read;
+    ForEachSensor(suspensions, [&](const TTIT& sensor) {
+        sensor.ReadAverages([&](const auto& points, uint64_t revision) {
+            AddSensor(points);
+            read.push_back({&sensor, revision, points.size()});
+        });
+    });
+    EndBuild();
+    FRead = std::move(read);
+}
+
+void THistoryModel::Refresh(const std::vector<TSilos*>& suspensions)
+{
+    std::vector<TRow> gained;
+    if (FBuilding || FRead.empty() || !ReadGained(suspensions, gained))
+        return Rebuild(suspensions);
+    beginResetModel();
+    const auto merge = [&](std::vector<TRow>& rows, auto key) {
+        // By key; the points of a key stay in the walk's order, and each sensor's in its own.
+        std::stable_sort(gained.begin(), gained.end(),
+                         [&](const TRow& a, const TRow& b) { return key(a.Point) < key(b.Point); });
+        MergeFirstSeen(rows, gained.size(), [&](size_t j) -> const TTITPoint& { return gained[j].Point; },
+                       [&](size_t j) { return gained[j].Source; }, key, FScratch);
+    };
+    merge(FDates, DateKey);
+    merge(FPolls, PollKey);
+    Group();
+    endResetModel();
+}
+
+bool THistoryModel::ReadGained(const std::vector<TSilos*>& suspensions, std::vector<TRow>& gained)
+{
+    size_t at = 0;
+    bool same = true;
+    ForEachSensor(suspensions, [&](const TTIT& sensor) {
+        if (!same || at >= FRead.size() || FRead[at].Sensor != &sensor) {
+            same = false;
+            return;
+        }
+        TSensorRead& read = FRead[at];
+        sensor.ReadAverages([&](const auto& points, uint64_t revision) {
+            if (revision != read.Revision || points.size() < read.Count) {
+                same = false;
+                return;
+            }
+            for (size_t i = read.Count; i < points.size(); ++i)
+                gained.push_back({points[i], static_cast<uint32_t>(at)});
+            read.Count = points.size();
+        });
+        ++at;
+    });
+    return same && at == FRead.size();
 }
 
 void THistoryModel::BeginBuild()
@@ -80,6 +160,8 @@ void THistoryModel::BeginBuild()
     FBuilding = true;
     FPolls.clear();
     FDates.clear();
+    FRead.clear();
+    FNextSource = 0;
 }
 
 void THistoryModel::EndBuild()
@@ -100,10 +182,9 @@ void THistoryModel::AddSilos(const TSilos* silos)
         beginResetModel();
         FBuilding = true;
     }
-    for (int k = 0; k < silos->TITCount(); ++k) {
-        const std::vector<TTITPoint> points = silos->GetTIT(k)->Averages();
-        AddPoints(points);
-    }
+    FRead.clear();
+    for (int k = 0; k < silos->TITCount(); ++k)
+        silos->GetTIT(k)->ReadAverages([&](const auto& points, uint64_t) { AddSensor(points); });
     if (own)
         EndBuild();
 }
@@ -115,10 +196,18 @@ void THistoryModel::AddPoints(std::span<const TTITPoint> points)
         beginResetModel();
         FBuilding = true;
     }
-    MergeFirstSeen(FPolls, points, PollKey, FScratch);
-    MergeFirstSeen(FDates, points, [](const TTITPoint& point) { return point.Days(); }, FScratch);
+    FRead.clear();
+    AddSensor(points);
     if (own)
         EndBuild();
+}
+
+template <class Points>
+void THistoryModel::AddSensor(const Points& points)
+{
+    const uint32_t source = FNextSource++;
+    MergeSensor(FPolls, points, source, PollKey, FScratch);
+    MergeSensor(FDates, points, source, DateKey, FScratch);
 }
 
 void THistoryModel::Group()
@@ -127,8 +216,8 @@ void THistoryModel::Group()
     uint32_t poll = 0;
     for (size_t date = 0; date < FDates.size(); ++date) {
         FDateStart[date] = poll;
-        const int64_t day = FDates[date].Days();
-        while (poll < FPolls.size() && FPolls[poll].Days() == day)
+        const int64_t day = FDates[date].Point.Days();
+        while (poll < FPolls.size() && FPolls[poll].Point.Days() == day)
             ++poll;
     }
     FDateStart[FDates.size()] = poll;
@@ -180,8 +269,8 @@ std::optional<TTITPoint> THistoryModel::PointAt(const QModelIndex& index) const
     if (!index.isValid() || index.model() != this)
         return std::nullopt;
     if (index.internalId() == 0)
-        return FDates[static_cast<size_t>(DatePos(index.row()))];
-    return FPolls[static_cast<size_t>(PollPos(static_cast<int>(index.internalId() - 1), index.row()))];
+        return FDates[static_cast<size_t>(DatePos(index.row()))].Point;
+    return FPolls[static_cast<size_t>(PollPos(static_cast<int>(index.internalId() - 1), index.row()))].Point;
 }
 
 QModelIndex THistoryModel::NewestPoll() const

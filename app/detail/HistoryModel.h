@@ -4,21 +4,27 @@
 // point (a date row the first point that created it, a poll row the first point seen at that
 // Unix second).
 //
-// A year of hourly polls of a whole board is hundreds of thousands of points, so the tree is not
-// made of node objects: the polls are one sorted array, the dates another with the index of each
-// date's first poll, and rows are positions in them. Each suspension's sensors are merged in with
-// one linear pass per sensor, which keeps the first point of every time and date as a
-// sensor-by-sensor walk would. The sort direction only reverses how rows map to positions.
+// A year of hourly polls of a whole board is millions of points, so the tree is not made of node
+// objects: the polls are one sorted array, the dates another with the index of each date's first
+// poll, and rows are positions in them. Each suspension's sensors are merged in with one linear
+// pass per sensor, read where the sensor keeps them, which keeps the first point of every time
+// and date as a sensor-by-sensor walk would. The sort direction only reverses how rows map to
+// positions.
+//
+// After a pass the sensors have only gained points after their last: Refresh reads just those,
+// so that the end of a pass does not take longer as the history grows.
 #include "core/TITPoint.h"
 
 #include <QAbstractItemModel>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
 class TSilos;
+class TTIT;
 
 class THistoryModel : public QAbstractItemModel {
     Q_OBJECT
@@ -30,7 +36,16 @@ public:
     using QAbstractItemModel::QAbstractItemModel;
 
     void Clear();
-    // A rebuild: the tree is emptied and shows nothing new until EndBuild.
+    // Empties the tree and adds every suspension's polls (nullptr skipped), remembering how far
+    // it read each sensor, for Refresh.
+    void Rebuild(const std::vector<TSilos*>& suspensions);
+    // The tree Rebuild would make, reading only the averaged points each sensor gained after its
+    // last since the tree was made from the same suspensions. Any other change of a sensor's
+    // averaged points (TPointHistory::Revision), of the suspensions, or a tree added to by hand
+    // since, rebuilds it.
+    void Refresh(const std::vector<TSilos*>& suspensions);
+
+    // A rebuild by hand: the tree is emptied and shows nothing new until EndBuild.
     void BeginBuild();
     void EndBuild();
     // Adds the averaged points of every sensor of the suspension (nothing for nullptr).
@@ -61,17 +76,37 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // A row's point, and the place in the walk of the sensor it was taken from: of the points of
+    // one time or date, the tree holds the one a walk of the sensors in order sees first.
+    struct TRow {
+        TTITPoint Point;
+        uint32_t Source = 0;
+    };
+    // How far a sensor was read, and at which revision of its averaged points.
+    struct TSensorRead {
+        const TTIT* Sensor = nullptr;
+        uint64_t Revision = 0;
+        size_t Count = 0;
+    };
+
     // Positions in time order; rows follow the direction.
     int DatePos(int row) const;
     int PollPos(int date, int row) const;
     int PollsOf(int date) const;
     QModelIndex DateIndex(int date) const;
     void Group();
+    template <class Points>
+    void AddSensor(const Points& points);
+    // The points the sensors gained after what was read of them, each with its sensor's place in
+    // the walk; false when a sensor changed otherwise, or the walk is not the one read.
+    bool ReadGained(const std::vector<TSilos*>& suspensions, std::vector<TRow>& gained);
 
-    std::vector<TTITPoint> FPolls;        // by (date, Unix second), one per pair
-    std::vector<TTITPoint> FDates;        // by date, one per date
+    std::vector<TRow> FPolls;             // by (date, Unix second), one per pair
+    std::vector<TRow> FDates;             // by date, one per date
     std::vector<uint32_t> FDateStart;     // FDates.size() + 1 entries: the first poll of each date
-    std::vector<TTITPoint> FScratch;      // reused by the merges
+    std::vector<TRow> FScratch;           // reused by the merges
+    std::vector<TSensorRead> FRead;       // in the walk's order, while the tree is what it read
+    uint32_t FNextSource = 0;
     int FDirection = kNewestFirst;
     bool FBuilding = false;
 };

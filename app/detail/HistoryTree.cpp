@@ -41,10 +41,18 @@ void THistoryTree::Clear()
 
 void THistoryTree::Rebuild(const std::vector<TSilos*>& suspensions)
 {
-    FModel->BeginBuild();
-    for (const TSilos* silos : suspensions)
-        FModel->AddSilos(silos);
-    FModel->EndBuild();
+    FModel->Rebuild(suspensions);
+    ChooseNewest();
+}
+
+void THistoryTree::Refresh(const std::vector<TSilos*>& suspensions)
+{
+    FModel->Refresh(suspensions);
+    ChooseNewest();
+}
+
+void THistoryTree::ChooseNewest()
+{
     // The poll the tree shows selected is the one chosen: focusing it shows it on the sensors,
     // so the board and the reports have it from the start, without a click on it.
     FTree.setCurrentIndex(QModelIndex());

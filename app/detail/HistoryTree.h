@@ -36,6 +36,9 @@ public:
     // Empties the tree, adds every suspension's polls, and chooses the newest poll (shown on the
     // sensors at once).
     void Rebuild(const std::vector<TSilos*>& suspensions);
+    // The same after a pass, reading only the points the sensors gained after their last since
+    // the tree was made (THistoryModel::Refresh).
+    void Refresh(const std::vector<TSilos*>& suspensions);
     // Adds one suspension's polls to the tree as it is.
     void AddSilos(const TSilos* silos);
 
@@ -61,6 +64,7 @@ signals:
     void SortDirectionChanged(int direction);
 
 private:
+    void ChooseNewest();
     QModelIndex FirstSelected() const;
     void ShowSortIndicator();
     void vtHistoryHeaderClick();

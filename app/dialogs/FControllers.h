@@ -4,15 +4,19 @@
 // data-collecting controller), and the servicing of that controller: its address, its clock,
 // clearing its archive, its parameters. The polling settings are copied from `Settings` by the
 // opener and written back only on "Сохранить"; the controller commands go to the line at once,
-// on the main thread, whatever the dialog's result.
+// whatever the dialog's result, off the window's thread under the progress dialog (LineCommand.h),
+// so that a silent controller never holds the window.
 #include "app/main/ActionList.h"
+#include "comm/FT3Frame.h"
 #include "core/Parameters.h"
 
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class TCommPort;
+class TProgressThread;
 
 class QAction;
 class QDateEdit;
@@ -81,11 +85,12 @@ public:
     void StoreSettings(Parameters& settings) const;
 
     // One parameter by its code (332, 300 .. 304, 3051 .. 3056) read into its controls or
-    // written from them. Failures raise.
+    // written from them. Failures raise, as does the operator's stop.
     void ReadParam(int code);
     void WriteParam(int code);
     // Every parameter in the order of the table; the first failure stops the sequence and raises
     // with the parameter that failed, why, and how many of them were read or written before it.
+    // The operator's stop ends it after the parameter under way, and is told with the count.
     void ReadAllParams();
     void WriteAllParams();
 
@@ -110,9 +115,18 @@ private:
 
     // A button's command; its failure is told to the operator with what failed.
     void RunCommand(const char* failed, void (TfmControllers::*command)());
+    // Runs a command of one or two exchanges on the line under the progress dialog captioned so;
+    // the operator's stop raises.
+    void OnLine(const QString& caption, const std::function<void(TProgressThread&)>& command);
     void RunAllParams(bool write);
+    // A parameter's request block built from its controls, on the window's thread; the block
+    // read back put into its controls.
+    DynByteArray ReadRequest(int code) const;
+    DynByteArray WriteRequest(int code) const;
+    void ShowParam(int code, const DynByteArray& block);
 
-    // The buttons' work; an error ends it and goes to the program's error handler.
+    // The buttons' work: what it needs of the controls is taken first, the line is waited for
+    // off the window's thread, the outcome goes into the controls; an error ends it and raises.
     void btGetAddrClick();
     void btSetAddrClick();
     void btGetTimeClick();

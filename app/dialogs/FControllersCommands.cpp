@@ -3,6 +3,8 @@
 #include "app/dialogs/FControllers.h"
 
 #include "app/dialogs/CoefficientFraction.h"
+#include "app/dialogs/LineCommand.h"
+#include "app/dialogs/ProgressThread.h"
 #include "app/main/ModalRunner.h"
 #include "app/main/UnhandledException.h"
 #include "base/Exception.h"
@@ -16,6 +18,7 @@
 #include <QDateTime>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTimeEdit>
 
@@ -94,6 +97,15 @@ QDateTime ToQDateTime(TDateTime value)
                      QTime(parts.hour, parts.minute, parts.second, parts.msec));
 }
 
+// Reads a parameter into the block (see ReadControllerParam); a reply too short for the
+// parameter's value fails as a reply of the wrong length.
+void ReadParamBlock(TCommPort& port, uint8_t address, int code, DynByteArray& block)
+{
+    ReadControllerParam(port, address, block);
+    // The value starts at octet 2.
+    controller_command::RequireLength(block, 2 + ValueSize(code), address);
+}
+
 class TBusyCursor {
 public:
     TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -163,9 +175,18 @@ uint8_t TfmControllers::SubIndex(int code) const
     return 0;
 }
 
+void TfmControllers::OnLine(const QString& caption, const std::function<void(TProgressThread&)>& command)
+{
+    if (!RunLineCommand(this, caption, 0, command))
+        throw Exception(kLineCommandStopped);
+}
+
 void TfmControllers::btGetAddrClick()
 {
-    edAddr->setValue(ReadControllerID(CommandPort()));
+    TCommPort& port = CommandPort();
+    uint8_t address = 0;
+    OnLine(btGetAddr->text(), [&](TProgressThread&) { address = ReadControllerID(port); });
+    edAddr->setValue(address);
 }
 
 void TfmControllers::btSetAddrClick()
@@ -175,14 +196,22 @@ void TfmControllers::btSetAddrClick()
     const int newAddress = edAddr->value();
     if (newAddress > kHighestControllerAddress)
         throw EPortException("Адрес контроллера должен быть от 0 до 249");
-    uint8_t address = ReadControllerID(CommandPort());
-    SetControllerAddress(CommandPort(), address, static_cast<uint8_t>(newAddress));
+    TCommPort& port = CommandPort();
+    uint8_t address = 0;
+    OnLine(btSetAddr->text(), [&](TProgressThread&) {
+        address = ReadControllerID(port);
+        SetControllerAddress(port, address, static_cast<uint8_t>(newAddress));
+    });
     edAddr->setValue(address);
 }
 
 void TfmControllers::btGetTimeClick()
 {
-    const QDateTime clock = ToQDateTime(GetControllerTime(CommandPort(), Address()));
+    TCommPort& port = CommandPort();
+    const uint8_t address = Address();
+    TDateTime value = 0;
+    OnLine(btGetTime->text(), [&](TProgressThread&) { value = GetControllerTime(port, address); });
+    const QDateTime clock = ToQDateTime(value);
     edDate->setDate(clock.date());
     edTime->setTime(clock.time());
 }
@@ -200,26 +229,32 @@ void TfmControllers::btSetTimeClick()
         value = EncodeDate(date.year(), date.month(), date.day())
                 + EncodeTime(time.hour(), time.minute(), time.second(), time.msec());
     }
-    SetControllerTime(CommandPort(), Address(), value);
+    TCommPort& port = CommandPort();
+    const uint8_t address = Address();
+    OnLine(btSetTime->text(), [&](TProgressThread&) { SetControllerTime(port, address, value); });
 }
 
+// Clearing takes the controller up to the time-out given: the operator may stop waiting for it.
 void TfmControllers::btClearArchiveClick()
 {
-    ClearMeasureArchive(CommandPort(), Address(), static_cast<uint16_t>(edClrTO->value()));
+    TCommPort& port = CommandPort();
+    const uint8_t address = Address();
+    const auto seconds = static_cast<uint16_t>(edClrTO->value());
+    OnLine(btClearArchive->text(), [&](TProgressThread& worker) {
+        ClearMeasureArchive(port, address, seconds, [&worker] { return worker.IsCancelled(); });
+    });
 }
 
-void TfmControllers::ReadParam(int code)
+DynByteArray TfmControllers::ReadRequest(int code) const
 {
-    if (!IsKnownParam(code))
-        return;
-    const uint16_t number = ParamNumber(code);
     DynByteArray block;
-    PutWord(block, number);
+    PutWord(block, ParamNumber(code));
     block.insert(block.end(), {SubIndex(code), 0, 0});
-    ReadControllerParam(CommandPort(), Address(), block);
-    // The value starts at octet 2; a reply too short for it changes no control.
-    controller_command::RequireLength(block, 2 + ValueSize(code), Address());
+    return block;
+}
 
+void TfmControllers::ShowParam(int code, const DynByteArray& block)
+{
     const auto word = [&block](size_t at) { return controller_command::Word(block, at); };
     switch (code) {
     case 300: ed300->setValue(block[2]); break;
@@ -235,10 +270,8 @@ void TfmControllers::ReadParam(int code)
     }
 }
 
-void TfmControllers::WriteParam(int code)
+DynByteArray TfmControllers::WriteRequest(int code) const
 {
-    if (!IsKnownParam(code))
-        return;
     DynByteArray block{kWriteMark};
     PutWord(block, ParamNumber(code));
     block.insert(block.end(), {SubIndex(code), 0});
@@ -254,7 +287,29 @@ void TfmControllers::WriteParam(int code)
     case 332: block.push_back(static_cast<uint8_t>(ed332_2->value())); break;
     default: block.push_back(static_cast<uint8_t>(static_cast<int8_t>(ed305[size_t(code - 3051)]->value()))); break;
     }
-    WriteControllerParam(CommandPort(), Address(), block);
+    return block;
+}
+
+// A reply too short for the value changes no control.
+void TfmControllers::ReadParam(int code)
+{
+    if (!IsKnownParam(code))
+        return;
+    TCommPort& port = CommandPort();
+    const uint8_t address = Address();
+    DynByteArray block = ReadRequest(code);
+    OnLine(QStringLiteral("Считать параметр"), [&](TProgressThread&) { ReadParamBlock(port, address, code, block); });
+    ShowParam(code, block);
+}
+
+void TfmControllers::WriteParam(int code)
+{
+    if (!IsKnownParam(code))
+        return;
+    TCommPort& port = CommandPort();
+    const uint8_t address = Address();
+    DynByteArray block = WriteRequest(code);
+    OnLine(QStringLiteral("Записать параметр"), [&](TProgressThread&) { WriteControllerParam(port, address, block); });
 }
 
 void TfmControllers::RunCommand(const char* failed, void (TfmControllers::*command)())
@@ -277,28 +332,50 @@ void TfmControllers::WriteAllParams()
     RunAllParams(true);
 }
 
-// Some parameters may already be in the controller when one fails: the operator is told which.
+// Some parameters may already be in the controller when one fails, or when the operator stops
+// the sequence: he is told which. The values read before then go into their controls.
 void TfmControllers::RunAllParams(bool write)
 {
+    TCommPort& port = CommandPort();
+    const uint8_t address = Address();
+    std::vector<DynByteArray> blocks;
+    for (int code : kAllParams)
+        blocks.push_back(write ? WriteRequest(code) : ReadRequest(code));
     const int total = static_cast<int>(std::size(kAllParams));
-    int done = 0;
-    for (int code : kAllParams) {
-        try {
+    int done = 0;   // written by the command, read once it has ended
+    const auto sequence = [&](TProgressThread& worker) {
+        for (int code : kAllParams) {
+            StopIfCancelled(&worker);
+            DynByteArray& block = blocks[size_t(done)];
             if (write)
-                WriteParam(code);
+                WriteControllerParam(port, address, block);
             else
-                ReadParam(code);
-        } catch (const std::exception& e) {
-            const QString name = ParamName(code).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            // Why comes last: the log leaves out a controller's address tail after it.
-            const QString text = write ? QStringLiteral("Записано параметров: %1 из %2, не записано: %3.\n"
-                                                        "Не удалось записать параметр %4:\n")
-                                       : QStringLiteral("Считано параметров: %1 из %2, не считано: %3.\n"
-                                                        "Не удалось считать параметр %4:\n");
-            throw Exception(text.arg(done).arg(total).arg(total - done).arg(name).toStdString() + e.what());
+                ReadParamBlock(port, address, code, block);
+            ++done;
+            worker.AdvanceRow();
         }
-        ++done;
+    };
+    const QString caption = write ? btWriteAll->text() : btReadAll->text();
+    std::string why;
+    try {
+        if (!RunLineCommand(this, caption, total, sequence))
+            why = kLineCommandStopped;
+    } catch (const std::exception& e) {
+        const QString name = ParamName(kAllParams[done]).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        why = (write ? QStringLiteral("Не удалось записать параметр %1:\n") : QStringLiteral("Не удалось считать параметр %1:\n"))
+                  .arg(name)
+                  .toStdString()
+              + e.what();
     }
+    if (!write)
+        for (int i = 0; i < done; ++i)
+            ShowParam(kAllParams[i], blocks[size_t(i)]);
+    if (why.empty())
+        return;
+    // Why comes last: the log leaves out a controller's address tail after it.
+    const QString counts = write ? QStringLiteral("Записано параметров: %1 из %2, не записано: %3.\n")
+                                 : QStringLiteral("Считано параметров: %1 из %2, не считано: %3.\n");
+    throw Exception(counts.arg(done).arg(total).arg(total - done).toStdString() + why);
 }
 
 void TfmControllers::ed304Change()

@@ -37,9 +37,8 @@ void FillPositions(QComboBox& list, int count, int chosen)
 
 } // namespace
 
-TfmHardCfg::TfmHardCfg(Parameters& settings, std::unique_ptr<THardConfig>& hardConfig, IniFile* placement,
-                       QWidget* parent)
-    : QDialog(parent), Settings(settings), HardConfig(hardConfig)
+TfmHardCfg::TfmHardCfg(Parameters& settings, const THardConfig* current, IniFile* placement, QWidget* parent)
+    : QDialog(parent), Settings(settings), HardConfig(current)
 {
     setObjectName(QStringLiteral("TfmHardCfg"));
     setWindowTitle(QStringLiteral("Конфигурация"));
@@ -146,5 +145,5 @@ void TfmHardCfg::FormClose()
     tree->AirMB = FAirMB;
     tree->AirSilos = FAirSilos;
     tree->AirTIT = FAirTIT;
-    HardConfig = std::move(tree);
+    FTree = std::move(tree);
 }

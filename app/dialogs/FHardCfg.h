@@ -1,9 +1,9 @@
 #pragma once
 // The hardware configuration "Конфигурация": the numbers of silo blocks, local blocks,
 // suspensions per block and sensors per suspension, and where the air-temperature sensor is.
-// On "Сохранить" the hardware tree is replaced as a whole by one of the new counts; the old
-// tree's readings, cards and calibration go with it (the board's rebuild reads them back from
-// the layout and data files).
+// On "Сохранить" a hardware tree of the new counts is made, to replace the old one as a whole;
+// the old tree's readings, cards and calibration go with it (the board's rebuild reads them back
+// from the layout and data files). The opener replaces it (TakeTree), once no save reads the old.
 #include <QDialog>
 
 #include <memory>
@@ -20,8 +20,8 @@ struct Parameters;
 
 class TfmHardCfg : public QDialog {
 public:
-    TfmHardCfg(Parameters& settings, std::unique_ptr<THardConfig>& hardConfig, IniFile* placement,
-               QWidget* parent = nullptr);
+    // current: the tree the dialog shows (none: the defaults).
+    TfmHardCfg(Parameters& settings, const THardConfig* current, IniFile* placement, QWidget* parent = nullptr);
     ~TfmHardCfg() override;
 
     QTabWidget* PageControl1 = nullptr;
@@ -43,6 +43,8 @@ public:
     int AirTIT() const { return FAirTIT; }
 
     void done(int result) override;
+    // The tree made on "Сохранить"; none after a cancel (or once taken).
+    std::unique_ptr<THardConfig> TakeTree() { return std::move(FTree); }
 
 private:
     void FormShow();
@@ -51,7 +53,8 @@ private:
     void FormClose();
 
     Parameters& Settings;
-    std::unique_ptr<THardConfig>& HardConfig;
+    const THardConfig* const HardConfig;
+    std::unique_ptr<THardConfig> FTree;
     int FAirMB = -1;
     int FAirSilos = -1;
     int FAirTIT = -1;

@@ -1,5 +1,7 @@
 #include "app/dialogs/FMBDrive.h"
 
+#include "app/dialogs/LineCommand.h"
+#include "app/dialogs/ProgressThread.h"
 #include "app/main/ModalRunner.h"
 #include "app/main/UnhandledException.h"
 #include "core/Exchange/CommutatorCommands.h"
@@ -99,15 +101,22 @@ void TfmMBDrive::SetResult(const QString& text)
     FitHeight();
 }
 
+// The attempts run off the window's thread on copies of what they read; the result line shows
+// the outcome of the last one, or the operator's stop before the next.
 void TfmMBDrive::SwitchLocalBlock(int state)
 {
     const QString prefix = kResultPrefixes[state == 1 ? 1 : 0];
     SetResult(prefix);
-    // The main thread waits for the command, so only the outcome of the last attempt is seen.
+    const Parameters settings = FMonitor.Settings;
+    const ExchangeLogSink log = FMonitor.Log.Sink();
+    TCommLine& line = FMonitor.SharedCommPort;
+    const auto block = static_cast<uint8_t>(edMB->value() - 1);
+    bool switched = false;   // written by the command, read once it has ended
     try {
-        SwitchMBCmd(FMonitor.SharedCommPort, FMonitor.Settings, FMonitor.Log.Sink(),
-                    static_cast<uint8_t>(edMB->value() - 1), state == 1);
-        SetResult(prefix + QStringLiteral("успешно"));
+        RunLineCommand(this, windowTitle(), 0, [&](TProgressThread& worker) {
+            switched = SwitchMBCmd(line, settings, log, block, state == 1, [&worker] { return worker.IsCancelled(); });
+        });
+        SetResult(prefix + (switched ? QStringLiteral("успешно") : QString::fromUtf8(kLineCommandStopped)));
     } catch (...) {
         SetResult(prefix + ResultMessage(ExceptionMessage(std::current_exception())));
     }

@@ -2,7 +2,6 @@
 
 #include "app/dialogs/ProgressThread.h"
 #include "app/main/ModalRunner.h"
-#include "core/ExchangeLog.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -51,7 +50,10 @@ TfmProgress::TfmProgress(TProgressThread& worker, const QString& caption, qint64
     connect(&worker_, &TProgressThread::MaximumChanged, this, [this](qint64 m) { SetMaximum(m); }, Qt::QueuedConnection);
     connect(&worker_, &TProgressThread::RowsDoneChanged, this, [this](qint64 rows) { SetRowsDone(rows); },
             Qt::QueuedConnection);
-    connect(&worker_, &QThread::finished, this, &QDialog::reject, Qt::QueuedConnection);
+    connect(&worker_, &QThread::finished, this, [this] {
+        workerEnded_ = true;
+        reject();
+    }, Qt::QueuedConnection);
     worker_.SetMaximum(maximum);
     SetMaximum(maximum);
     pbProcess->setValue(0);
@@ -71,10 +73,14 @@ void TfmProgress::FormShow()
         worker_.start();
 }
 
+// While the worker runs, closing only asks it to stop: its end closes the dialog.
 void TfmProgress::done(int result)
 {
-    if (worker_.isRunning())
+    if (worker_.isRunning() && !workerEnded_) {
         worker_.Cancel();
+        btCancel->setEnabled(false);
+        return;
+    }
     QDialog::done(result);
 }
 
@@ -90,16 +96,20 @@ void TfmProgress::SetRowsDone(qint64 rows)
 }
 
 bool RunUnderProgress(QWidget* parent, const QString& caption, qint64 maximum,
-                      const std::function<void(TProgressThread&)>& work, TExchangeLog& log,
+                      const std::function<void(TProgressThread&)>& work, const ExchangeLogSink& log,
                       TProgressOutcome* outcome)
 {
-    TProgressThread worker(work, log.Sink());
+    TProgressThread worker(work, log);
     {
         TfmProgress dialog(worker, caption, maximum, parent);
         ExecModal(dialog);
     }
+    // The dialog ends with the worker; only the application's end leaves its loop sooner, and
+    // then the work stops at its next step rather than run on.
+    if (worker.isRunning())
+        worker.Cancel();
     worker.wait();
     if (outcome)
-        *outcome = {worker.Completed(), worker.RowsDone(), worker.Error()};
+        *outcome = {worker.Completed(), worker.RowsDone(), worker.Error(), worker.Failure()};
     return worker.Completed();
 }

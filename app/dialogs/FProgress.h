@@ -1,17 +1,21 @@
 #pragma once
-// The progress dialog of a database export or import: a bar and "Прервать операцию". Showing it
-// starts its worker; the worker's end closes it. The button (or Escape) closes it at once and
-// tells the worker to stop at its next row; the worker may still be finishing that row when the
-// dialog is gone, so the dialog and the worker meet only through the worker's queued signals.
+// The progress dialog of a long work (a database export or import, a command to a device on the
+// line): a bar and "Прервать операцию". Showing it starts its worker; the worker's end closes it.
+// The button (or Escape, or closing the window) tells the worker to stop at its next step and
+// waits, the window answering, until it has: whoever ran the work never waits for the worker on
+// the window's thread. The dialog and the worker meet only through the worker's queued signals.
+// A maximum of 0 shows a busy bar, for work whose length is not known.
+#include "comm/ExchangeLog.h"
+
 #include <QDialog>
 #include <QString>
 #include <QtGlobal>
 
+#include <exception>
 #include <functional>
 
 class QProgressBar;
 class QPushButton;
-class TExchangeLog;
 class TProgressThread;
 
 class TfmProgress : public QDialog {
@@ -36,6 +40,7 @@ private:
 
     TProgressThread& worker_;
     qint64 maximum_ = 0;
+    bool workerEnded_ = false;
 };
 
 // How a work under the progress dialog ended.
@@ -43,12 +48,13 @@ struct TProgressOutcome {
     bool Completed = false;   // ran to its end, neither cancelled nor failed
     qint64 Rows = 0;          // the rows it did
     QString Error;            // what it failed with; empty when it did not fail
+    std::exception_ptr Failure;   // the same, as it was raised; null when it did not fail
 };
 
 // Runs the work on a worker under the progress dialog, shown modally over parent; returns when
-// the work has ended (after a cancellation, once the worker has stopped at its next row).
-// True when the work ran to its end; an error of the work goes to the log as a red line. The
-// outcome, when asked for, tells how it ended.
+// the work has ended (after a cancellation, once the worker has stopped at its next step).
+// True when the work ran to its end; an error of the work goes to the log as a red line, unless
+// the work leaves it to its caller. The outcome, when asked for, tells how it ended.
 bool RunUnderProgress(QWidget* parent, const QString& caption, qint64 maximum,
-                      const std::function<void(TProgressThread&)>& work, TExchangeLog& log,
+                      const std::function<void(TProgressThread&)>& work, const ExchangeLogSink& log,
                       TProgressOutcome* outcome = nullptr);

@@ -176,7 +176,7 @@ bool TfmSelectTable::Connect(const QString& connectionString)
     try {
         if (connectionString.trimmed().isEmpty())
             throw Exception("строка подключения не задана");
-        connection_ = std::make_unique<TDBConnection>(connectionString);
+        connection_ = std::make_unique<TDBConnection>(connectionString, TDBOpen::MayCreate);   // a new table may want a new file
         ShowConnectionState({});
         return true;
     } catch (const Exception& e) {

@@ -56,6 +56,7 @@ void TProgressThread::run()
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
         error_ = QString::fromUtf8(e.what());
+        failure_ = std::current_exception();
         if (errorToLog_)
             PostExchangeLog(log_, e.what(), kLogError);
     }

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 
 class TProgressThread : public QThread, public IRowProgress {
@@ -35,6 +36,8 @@ public:
     qint64 RowsDone() const { return rowsDone_.load(); }
     // The error the work ended with; empty when none. Read once the worker has ended.
     QString Error() const { return error_; }
+    // The same error as it was raised, for a caller that raises it again; null when none.
+    std::exception_ptr Failure() const { return failure_; }
     // Called by the work: its error is told by whoever ran it, from Error(), and is no red line
     // (a work that runs by itself tells it on the channel always shown, once).
     void LeaveErrorToCaller() { errorToLog_ = false; }
@@ -56,5 +59,6 @@ private:
     std::atomic<qint64> step_{1};   // rows between two signals
     qint64 nextSignal_ = 1;         // worker thread only
     QString error_;                 // written by the worker before it ends
+    std::exception_ptr failure_;    // likewise
     bool errorToLog_ = true;        // worker thread only
 };

@@ -6,17 +6,30 @@
 
 #include <QFontMetrics>
 #include <QListWidget>
-#include <QRegularExpression>
 
 namespace {
 
-// An address phrase followed by anything but another digit.
-QString NameDevice(QString text, const QString& address, const QString& device)
+// Every address phrase followed by the address and then anything but another digit. A plain
+// search: a log line comes for every request of a pass, and the window must keep up with them.
+QString NameDevice(const QString& text, QChar address, const QString& device)
 {
     static const QString phrase = QStringLiteral("контроллера с адресом ");
-    const QRegularExpression pattern(QRegularExpression::escape(phrase + address) + QStringLiteral("(?!\\d)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    return text.replace(pattern, device);
+    QString named;
+    qsizetype copied = 0;
+    qsizetype from = 0;
+    for (qsizetype at; (at = text.indexOf(phrase, from, Qt::CaseInsensitive)) >= 0;) {
+        const qsizetype digit = at + phrase.size();
+        from = at + 1;
+        if (digit >= text.size() || text[digit] != address || (digit + 1 < text.size() && text[digit + 1].isDigit()))
+            continue;
+        named += QStringView(text).sliced(copied, at - copied);
+        named += device;
+        copied = from = digit + 1;
+    }
+    if (copied == 0)
+        return text;
+    named += QStringView(text).sliced(copied);
+    return named;
 }
 
 } // namespace
@@ -27,8 +40,8 @@ QString RewriteLogLine(const QString& text)
     const qsizetype cut = line.indexOf(QStringLiteral("для контроллера с адресом"));
     if (cut >= 0)
         line.truncate(cut);
-    line = NameDevice(line, QStringLiteral("0"), QStringLiteral("коммутатора КС-4"));
-    return NameDevice(line, QStringLiteral("1"), QStringLiteral("местного блока Р5-22К"));
+    line = NameDevice(line, QLatin1Char('0'), QStringLiteral("коммутатора КС-4"));
+    return NameDevice(line, QLatin1Char('1'), QStringLiteral("местного блока Р5-22К"));
 }
 
 TMessageLog::TMessageLog(QListWidget& debugPage, QListWidget& errorList)

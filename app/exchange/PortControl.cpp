@@ -5,6 +5,7 @@
 #include "app/main/UnhandledException.h"
 #include "app/widgets/VSBPro.h"
 #include "comm/CommPort.h"
+#include "comm/PortLock.h"
 #include "platform/posix/ComPorts.h"
 #include "platform/posix/ProgramFolder.h"
 #include "platform/posix/SerialDevicePath.h"
@@ -15,10 +16,14 @@
 #include <QApplication>
 #include <QMenu>
 #include <QThread>
+#include <QTimer>
+
+#include <mutex>
 
 namespace {
 
 constexpr int kReleaseWaitMs = 50;   // per other instance
+constexpr int kReleaseRetryMs = 50;  // while an exchange keeps the line
 
 // The hourglass while the line keeps the program waiting (clearing the archive, or every send
 // when the port asks for it). Off the GUI thread the change is posted there.
@@ -107,8 +112,21 @@ void TPortControl::OnInstanceMessage(const QByteArray& message, const QString& s
     const std::optional<TPortRelease> release = ReadPortReleaseMessage(message);
     if (!release || senderId == FPortChannel->Id())
         return;
-    if (release->Names(Port.Number(), QString::fromStdString(Port.Device())))
-        SetPortEnabled(false);
+    Release(*release);
+}
+
+// Closing waits for the exchange on the line to end, and a controller may keep one waiting for a
+// minute (clearing its archive): the window does not wait with it, but tries again shortly.
+void TPortControl::Release(const TPortRelease& release)
+{
+    if (!release.Names(Port.Number(), QString::fromStdString(Port.Device())))
+        return;
+    std::unique_lock line(PortLock(), std::try_to_lock);
+    if (!line.owns_lock()) {
+        QTimer::singleShot(kReleaseRetryMs, this, [this, release] { RunUnattended(this, [&] { Release(release); }); });
+        return;
+    }
+    SetPortEnabled(false);
 }
 
 void TPortControl::ac485Execute()

@@ -15,6 +15,7 @@ class QMenu;
 class QWidget;
 class TCommPort;
 class TInstanceChannel;
+struct TPortRelease;
 class TVStatusBarPro;
 class TVStatusPanelPro;
 
@@ -55,6 +56,8 @@ private:
     QString PortStatusText() const;
     void ShowPortStatus();
     void OnInstanceMessage(const QByteArray& message, const QString& senderId);
+    // Lets the port go when the release names its device, once no exchange holds the line.
+    void Release(const TPortRelease& release);
     void FillPortMenu(QMenu& menu);
     void SelectPortClick(QAction& item);
 

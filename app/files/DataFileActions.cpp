@@ -6,18 +6,18 @@
 #include "app/widgets/FileDialog.h"
 #include "app/widgets/VSBPro.h"
 #include "base/Exception.h"
-#include "core/DataFile/DataFile.h"
 #include "core/Device/Silos.h"
 #include "core/Monitor.h"
 #include "platform/posix/ProgramFolder.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +33,11 @@ QStringList RescueFolders()
     return {QString::fromStdString(ProgramFolder()), QDir::homePath()};
 }
 
+QString SaveWaitText(const QString& path)
+{
+    return QStringLiteral("Ожидание окончания записи файла данных \"%1\"").arg(path);
+}
+
 } // namespace
 
 QString AskDataFile(QWidget* parent, bool forSaving)
@@ -43,22 +48,100 @@ QString AskDataFile(QWidget* parent, bool forSaving)
 }
 
 TDataFileActions::TDataFileActions(TMonitor& monitor, TDataFileWindow window)
-    : window_(std::move(window)), Settings(monitor.Settings), HardConfig(monitor.HardConfig), Log(monitor.Log)
+    : window_(std::move(window)),
+      Settings(monitor.Settings),
+      HardConfig(monitor.HardConfig),
+      Log(monitor.Log),
+      thread_(window_.Parent, [this] { return window_.PassRunning && window_.PassRunning(); })
 {
-    QObject::connect(&saver_, &TDataFileSaver::Ended, &saver_, [this] { SaveEnded(); });
+    QObject::connect(&thread_, &TDataFileThread::Changed, &thread_, [this] { ShowState(); });
+    QObject::connect(&thread_, &TDataFileThread::Progress, &thread_, [this](int percent) { ShowLoadProgress(percent); },
+                     Qt::QueuedConnection);
 }
 
+// The first thing to wait for a save says so in the log too, where the operator finds why a
+// pass or his command started late.
+void TDataFileActions::WhenIdle(std::function<void()> next)
+{
+    if (Saving() && !thread_.Waiting())
+        Log.Post(waitText_, kLogSent);
+    thread_.WhenIdle(std::move(next));
+}
+
+// The load's own progress is shown while it runs.
+void TDataFileActions::ShowState()
+{
+    if (!window_.PathPanel || Loading())
+        return;
+    window_.PathPanel->SetText(Busy() && thread_.Waiting() ? waitText_ : Settings.DataFile);
+}
+
+void TDataFileActions::ShowLoadProgress(int percent)
+{
+    if (window_.PathPanel)
+        window_.PathPanel->SetText(QStringLiteral("Загрузка файла данных \"%1\": %2%").arg(workPath_).arg(percent));
+}
+
+// A file that does not exist is no work: nothing is read and the history is rebuilt at once.
 void TDataFileActions::LoadDataFile()
 {
-    WaitForSave();
-    window_.PathPanel->SetText(Settings.DataFile);
-    partlyRead_.clear();
-    KeepRescueFiles();
-    if (HardConfig && !Settings.DataFile.isEmpty()) {
-        const TDataFileLoad load = ::LoadDataFile(*HardConfig, Settings.DataFile, Settings.AveragePeriod, Log.Sink());
-        if (load.IsPartial())
-            partlyRead_ = Settings.DataFile;
-    }
+    WhenIdle([this] {
+        partlyRead_.clear();
+        KeepRescueFiles();
+        workPath_ = Settings.DataFile;
+        if (!HardConfig)
+            return LoadEnded({});
+        if (workPath_.isEmpty() || !QFileInfo::exists(workPath_)) {
+            HardConfig->ClearReadings();   // no sensor keeps readings of another file or of memory
+            return LoadEnded({});
+        }
+        StartLoad();
+    });
+}
+
+// The window hears each whole percent once.
+void TDataFileActions::StartLoad()
+{
+    const THardConfig& config = *HardConfig;
+    const QString path = workPath_;
+    const int averagePeriod = Settings.AveragePeriod;
+    const ExchangeLogSink log = Log.Sink();
+    const qint64 size = QFileInfo(path).size();
+    const auto result = std::make_shared<TDataFileLoad>();
+    loading_ = true;
+    if (window_.EmptyHistory)
+        window_.EmptyHistory();
+    waitText_ = QStringLiteral("Ожидание окончания загрузки файла данных \"%1\"").arg(path);
+    ShowLoadProgress(0);
+    thread_.Start(
+        [this, &config, path, averagePeriod, log, size, result] {
+            config.ClearReadings();   // no sensor keeps readings of another file or of memory
+            int shown = 0;
+            *result = ::LoadDataFile(config, path, averagePeriod, log, [&](qint64 read) {
+                const int percent = size > 0 ? static_cast<int>(std::min<qint64>(100, read * 100 / size)) : 100;
+                if (percent == shown)
+                    return;
+                shown = percent;
+                emit thread_.Progress(percent);
+            });
+        },
+        [this, result](std::exception_ptr error) {
+            loading_ = false;
+            // What the reader did not catch (memory ran out, say) leaves the file read in part.
+            if (error) {
+                *result = {TDataFileLoad::Result::Partial, QString::fromStdString(ExceptionMessage(error))};
+                ReportUnhandledException(window_.Parent, error, TFailureChannel::Unattended);
+            }
+            LoadEnded(*result);
+        });
+}
+
+void TDataFileActions::LoadEnded(const TDataFileLoad& load)
+{
+    if (load.IsPartial())
+        partlyRead_ = workPath_;
+    if (window_.PathPanel)
+        window_.PathPanel->SetText(Settings.DataFile);
     window_.RebuildHistory();
     *window_.Modified = false;
 }
@@ -82,27 +165,56 @@ bool TDataFileActions::MayOverwrite(const QString& path, bool interactive)
         == QMessageBox::Yes;
 }
 
-// The one synchronous save; only the telling of a failure is the caller's.
-bool TDataFileActions::Save(const QString& path, bool interactive, const std::function<void(const QString&)>& fail)
+// The one save; only the telling of its end is the caller's. Rescued readings taken back before
+// it began are in what it writes: only their files may go when it has written the data file.
+void TDataFileActions::Save(const QString& path, bool interactive, TSaveEnded ended)
 {
-    WaitForSave();
-    if (!HardConfig || !MayOverwrite(path, interactive))
-        return false;
-    try {
-        ::SaveDataFile(*HardConfig, path);
-    } catch (const std::exception& e) {
-        if (!fail)
-            throw;
-        fail(QString::fromUtf8(e.what()));
-        return false;
-    }
-    Saved(path, true);
-    return true;
+    WhenIdle([this, path, interactive, ended = std::move(ended)] {
+        if (!HardConfig || !MayOverwrite(path, interactive))
+            return ended(false, {});
+        // The question's modal loop may have let other work begin.
+        WhenIdle([this, path, ended] { Write(path, ended); });
+    });
 }
 
-bool TDataFileActions::SaveDataFile(const QString& path, bool interactive)
+// The readings are at rest: the file is written now.
+void TDataFileActions::Write(const QString& path, const TSaveEnded& ended)
 {
-    return Save(path, interactive, {});
+    if (!HardConfig)
+        return ended(false, {});
+    const bool mainFile = Settings.DataFile.isEmpty() || SamePath(path, Settings.DataFile);
+    if (mainFile)
+        *window_.Modified = false;
+    const QStringList rescuedBefore = rescued_;
+    const THardConfig& config = *HardConfig;
+    workPath_ = path;
+    waitText_ = SaveWaitText(path);
+    thread_.Start([&config, path] { ::SaveDataFile(config, path); },
+                  [this, path, mainFile, rescuedBefore, ended](std::exception_ptr error) {
+                      if (error) {
+                          if (mainFile)
+                              *window_.Modified = true;
+                          return ended(false, QString::fromStdString(ExceptionMessage(error)));
+                      }
+                      Saved(path, rescuedBefore);
+                      ended(true, {});
+                  });
+}
+
+// What follows a save that wrote the whole file: the rescue files of what it held go when it is
+// the main data file (or there is none), and the automatic export runs.
+void TDataFileActions::Saved(const QString& path, const QStringList& rescuedBefore)
+{
+    if (SamePath(path, partlyRead_))
+        partlyRead_.clear();
+    if (Settings.DataFile.isEmpty() || SamePath(path, Settings.DataFile))
+        ForgetRescued(rescuedBefore);
+    else if (*window_.Modified)
+        Log.Post(QStringLiteral("Показания сохранены в \"%1\"; файл данных \"%2\" ещё не содержит их")
+                            .arg(path, Settings.DataFile),
+            kLogSent);
+    if (Settings.DBAutoExport)
+        window_.ExportAfterSave();
 }
 
 void TDataFileActions::SaveAfterPass()
@@ -117,141 +229,125 @@ void TDataFileActions::SaveAfterPass()
     StartSave(Settings.DataFile);
 }
 
+// The save after a pass ran by itself: its failure goes to the error list.
 void TDataFileActions::StartSave(const QString& path)
 {
-    WaitForSave();
-    if (!HardConfig || !MayOverwrite(path, false))
-        return;
-    if (Settings.DataFile.isEmpty() || SamePath(path, Settings.DataFile))
-        *window_.Modified = false;
-    savingPath_ = path;
-    saver_.Start(*HardConfig, path);
-}
-
-// Said in the status bar, where the path is, drawn at once: the window answers nothing meanwhile.
-void TDataFileActions::WaitForSave()
-{
-    if (!saver_.Running())
-        return;
-    const QString text = QStringLiteral("Ожидание окончания записи файла данных \"%1\"").arg(savingPath_);
-    Log.Post(text, kLogSent);
-    if (window_.PathPanel) {
-        window_.PathPanel->SetText(text);
-        window_.PathPanel->Bar()->repaint();
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    SaveEnded();
-    QApplication::restoreOverrideCursor();
-    if (window_.PathPanel)
-        window_.PathPanel->SetText(Settings.DataFile);
-}
-
-void TDataFileActions::SaveEnded()
-{
-    if (saver_.Running())
-        RunUnattended(window_.Parent, [this] { TakeSave(); });
-}
-
-// The save after a pass ran by itself: its failure goes to the error list.
-void TDataFileActions::TakeSave()
-{
-    const TDataFileSaver::TResult result = saver_.Finish();
-    if (result.error) {
-        *window_.Modified = true;
-        window_.TellUnsaved(QStringLiteral("Показания опроса не сохранены: %1")
-                                .arg(QString::fromStdString(ExceptionMessage(result.error))));
-        return;
-    }
-    // The readings were marked saved at its start: a change made since stays unsaved.
-    Saved(result.path, false);
-}
-
-// What follows a save that wrote the whole file: the readings count as saved when it is the
-// main data file (or there is none) and markSaved, and the automatic export runs.
-void TDataFileActions::Saved(const QString& path, bool markSaved)
-{
-    if (SamePath(path, partlyRead_))
-        partlyRead_.clear();
-    const bool mainFile = Settings.DataFile.isEmpty() || SamePath(path, Settings.DataFile);
-    if (mainFile) {
-        if (markSaved)
-            *window_.Modified = false;
-        ForgetRescued();
-    } else if (*window_.Modified) {
-        Log.Post(QStringLiteral("Показания сохранены в \"%1\"; файл данных \"%2\" ещё не содержит их")
-                            .arg(path, Settings.DataFile),
-            kLogSent);
-    }
-    if (Settings.DBAutoExport)
-        window_.ExportAfterSave();
-}
-
-bool TDataFileActions::SaveForOperator(const QString& path)
-{
-    return Save(path, true, [this](const QString& why) {
-        AskUser(window_.Parent, QMessageBox::Warning, QStringLiteral("Показания не сохранены: %1").arg(why));
+    Save(path, false, [this](bool, const QString& failure) {
+        if (!failure.isEmpty())
+            window_.TellUnsaved(QStringLiteral("Показания опроса не сохранены: %1").arg(failure));
     });
 }
 
-void TDataFileActions::SaveAtEnding()
+void TDataFileActions::SaveForOperator(const QString& path)
 {
-    WaitForSave();
-    if (!*window_.Modified || !HardConfig)
-        return;
-    QString why;
-    if (Settings.DataFile.isEmpty())
-        why = QStringLiteral("файл данных не задан");
-    else if (SamePath(Settings.DataFile, partlyRead_))
-        why = QStringLiteral("файл данных \"%1\" был прочитан не полностью").arg(Settings.DataFile);
-    else if (Save(Settings.DataFile, false, [&why](const QString& reason) { why = reason; }))
-        return;
+    Save(path, true, [this](bool, const QString& failure) {
+        if (!failure.isEmpty())
+            AskUser(window_.Parent, QMessageBox::Warning, QStringLiteral("Показания не сохранены: %1").arg(failure));
+    });
+}
+
+void TDataFileActions::SaveAtEnding(std::function<void()> done)
+{
+    WhenIdle([this, done = std::move(done)] {
+        if (!*window_.Modified || !HardConfig)
+            return done();
+        if (Settings.DataFile.isEmpty())
+            return RescueAtEnding(QStringLiteral("файл данных не задан"), done);
+        if (SamePath(Settings.DataFile, partlyRead_))
+            return RescueAtEnding(
+                QStringLiteral("файл данных \"%1\" был прочитан не полностью").arg(Settings.DataFile), done);
+        Save(Settings.DataFile, false, [this, done](bool written, const QString& failure) {
+            if (written)
+                return done();
+            RescueAtEnding(failure, done);
+        });
+    });
+}
+
+void TDataFileActions::RescueAtEnding(const QString& why, const std::function<void()>& done)
+{
     window_.TellUnsaved(QStringLiteral("Результаты измерений не сохранены: %1").arg(why));
-    try {
-        WriteRescueFile();
-    } catch (const std::exception& e) {
-        window_.TellUnsaved(QStringLiteral("Результаты измерений потеряны: отдельный файл для них не записан: %1")
-                                .arg(QString::fromUtf8(e.what())));
-    }
+    WriteRescueFile([this, done](const QString&, const QString& failure) {
+        if (!failure.isEmpty())
+            window_.TellUnsaved(
+                QStringLiteral("Результаты измерений потеряны: отдельный файл для них не записан: %1").arg(failure));
+        done();
+    });
 }
 
-QString TDataFileActions::WriteRescueFile()
+void TDataFileActions::WriteRescueFile(std::function<void(const QString& path, const QString& failure)> done)
 {
-    WaitForSave();
-    if (!HardConfig)
-        throw Exception("Нет конфигурации оборудования");
-    const QString path = ::WriteRescueFile(*HardConfig, RescueFolders(), QDateTime::currentDateTime());
-    window_.TellUnsaved(QStringLiteral("Результаты измерений записаны в отдельный файл \"%1\"").arg(path));
-    return path;
+    WhenIdle([this, done = std::move(done)] {
+        if (!HardConfig)
+            return done({}, QStringLiteral("Нет конфигурации оборудования"));
+        const THardConfig& config = *HardConfig;
+        const QStringList folders = RescueFolders();
+        const QDateTime at = QDateTime::currentDateTime();
+        const auto path = std::make_shared<QString>();
+        workPath_.clear();
+        waitText_ = QStringLiteral("Ожидание окончания записи показаний в отдельный файл");
+        thread_.Start([&config, folders, at, path] { *path = ::WriteRescueFile(config, folders, at); },
+                      [this, done, path](std::exception_ptr error) {
+                          if (error)
+                              return done({}, QString::fromStdString(ExceptionMessage(error)));
+                          window_.TellUnsaved(
+                              QStringLiteral("Результаты измерений записаны в отдельный файл \"%1\"").arg(*path));
+                          done(*path, {});
+                      });
+    });
 }
 
+// The question holds scheduled polls: taking the readings back writes into the sensors.
 void TDataFileActions::OfferRescuedReadings()
 {
-    const QStringList files = RescueFiles(RescueFolders());
-    if (files.isEmpty() || !HardConfig)
-        return;
-    const QString question =
-        QStringLiteral("При прошлом завершении программы показания не удалось сохранить в файл данных; "
-                       "они записаны в отдельные файлы:\r\n%1\r\n\r\n"
-                       "Загрузить их сейчас? Они будут сохранены в файл данных при следующем сохранении, "
-                       "а эти файлы удалены. «Нет» оставит файлы до следующего запуска.")
-            .arg(files.join(QStringLiteral("\r\n")));
-    if (AskUser(window_.Parent, QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
-    // A file read only in part is kept: it still holds what was not read.
-    QStringList partial;
-    for (const QString& file : files) {
-        const QString error = MergeRescueFile(*HardConfig, file, Settings.AveragePeriod, Log.Sink());
-        if (error.isEmpty())
-            rescued_ << file;
-        else
-            partial << QStringLiteral("%1: %2").arg(file, error);
-    }
-    *window_.Modified = true;
-    window_.RebuildHistory();
-    if (!partial.isEmpty())
-        AskUser(window_.Parent, QMessageBox::Warning,
-                QStringLiteral("Файлы прочитаны не полностью и оставлены; прочитанные показания загружены:\r\n%1")
-                    .arg(partial.join(QStringLiteral("\r\n"))));
+    WhenIdle([this] {
+        const QStringList files = RescueFiles(RescueFolders());
+        if (files.isEmpty() || !HardConfig)
+            return;
+        const std::shared_ptr<void> held = window_.HoldPolls ? window_.HoldPolls() : nullptr;
+        const QString question =
+            QStringLiteral("При прошлом завершении программы показания не удалось сохранить в файл данных; "
+                           "они записаны в отдельные файлы:\r\n%1\r\n\r\n"
+                           "Загрузить их сейчас? Они будут сохранены в файл данных при следующем сохранении, "
+                           "а эти файлы удалены. «Нет» оставит файлы до следующего запуска.")
+                .arg(files.join(QStringLiteral("\r\n")));
+        // The question's modal loop may have let other work begin.
+        if (AskUser(window_.Parent, QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            WhenIdle([this, files] { TakeBack(files); });
+    });
+}
+
+// The files are read into the sensors on the data file's thread, the readings being at rest. A
+// file read only in part is kept: it still holds what was not read.
+void TDataFileActions::TakeBack(const QStringList& files)
+{
+    const THardConfig& config = *HardConfig;
+    const int averagePeriod = Settings.AveragePeriod;
+    const ExchangeLogSink log = Log.Sink();
+    const auto errors = std::make_shared<QStringList>();   // each file's, in order; empty when whole
+    workPath_.clear();
+    waitText_ = QStringLiteral("Ожидание окончания загрузки несохранённых показаний");
+    thread_.Start(
+        [&config, files, averagePeriod, log, errors] {
+            for (const QString& file : files)
+                *errors << MergeRescueFile(config, file, averagePeriod, log);
+        },
+        [this, files, errors](std::exception_ptr error) {
+            QStringList partial;
+            for (qsizetype i = 0; i < files.size(); ++i) {
+                if (i < errors->size() && errors->at(i).isEmpty())
+                    rescued_ << files[i];
+                else
+                    partial << QStringLiteral("%1: %2").arg(
+                        files[i], i < errors->size() ? errors->at(i) : QString::fromStdString(ExceptionMessage(error)));
+            }
+            *window_.Modified = true;
+            window_.RebuildHistory();
+            if (!partial.isEmpty())
+                AskUser(window_.Parent, QMessageBox::Warning,
+                        QStringLiteral("Файлы прочитаны не полностью и оставлены; прочитанные показания загружены:\r\n%1")
+                            .arg(partial.join(QStringLiteral("\r\n"))));
+        });
 }
 
 void TDataFileActions::KeepRescueFiles()
@@ -259,12 +355,14 @@ void TDataFileActions::KeepRescueFiles()
     rescued_.clear();
 }
 
-void TDataFileActions::ForgetRescued()
+void TDataFileActions::ForgetRescued(const QStringList& rescuedBefore)
 {
-    for (const QString& file : std::as_const(rescued_))
+    for (const QString& file : rescuedBefore) {
+        if (!rescued_.removeOne(file))
+            continue;   // let go with the tree since
         if (!QFile::remove(file))
             Log.Post(QStringLiteral("Файл \"%1\" не удалён; его показания уже в файле данных").arg(file), kLogError);
-    rescued_.clear();
+    }
 }
 
 void TDataFileActions::acOpenDATExecute()
@@ -291,10 +389,11 @@ void TDataFileActions::acSaveAsDATExecute()
 // No question is asked: the data file changes only when it is saved next.
 void TDataFileActions::acClearRetroExecute()
 {
-    WaitForSave();
-    for (TSilos* silos : window_.Suspensions())
-        for (int i = 0; i < silos->TITCount(); ++i)
-            silos->GetTIT(i)->ClearPoints();
-    *window_.Modified = true;
-    window_.RebuildHistory();
+    WhenIdle([this] {
+        for (TSilos* silos : window_.Suspensions())
+            for (int i = 0; i < silos->TITCount(); ++i)
+                silos->GetTIT(i)->ClearPoints();
+        *window_.Modified = true;
+        window_.RebuildHistory();
+    });
 }

@@ -13,10 +13,15 @@
 // - A save that fails is told: to the operator in a message box when he asked for it, in the
 //   error list (always shown, the taskbar marked) when it ran by itself. Readings that cannot
 //   reach the data file when the program ends go to a rescue file (RescuedReadings.h).
+// - A rescue file goes only once a save that began after its readings were taken back has
+//   written the data file: an earlier save does not hold them.
 //
-// The save after a pass runs on a thread of its own (TDataFileSaver) while the window goes on;
-// everything that would change the readings or replace the tree first waits for it (WaitForSave).
-#include "app/files/DataFileSaver.h"
+// Every load and save, writing a rescue file and taking rescued readings back run on the data
+// file's thread (TDataFileThread) while the window goes on answering; whatever needs the readings
+// at rest waits for that work through WhenIdle, the status bar saying so, and what follows the
+// work is handed over as a function that runs when its end arrives.
+#include "app/files/DataFileThread.h"
+#include "core/DataFile/DataFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,7 +41,7 @@ struct Parameters;
 // What the actions need of the main window.
 struct TDataFileWindow {
     QWidget* Parent = nullptr;                 // of the file dialogs and questions
-    TVStatusPanelPro* PathPanel = nullptr;     // shows the data file's path
+    TVStatusPanelPro* PathPanel = nullptr;     // shows the data file's path, or the work under way
     bool* Modified = nullptr;                  // readings changed since the last load or save
     std::function<void()> RebuildHistory;      // the poll history after the readings changed
     std::function<void()> ExportAfterSave;     // the database export after a save
@@ -44,46 +49,59 @@ struct TDataFileWindow {
     // A line of the error list shown whatever its switch, the taskbar marked as an error: the
     // readings are not where the operator expects them, and he may not be watching.
     std::function<void(const QString&)> TellUnsaved;
+    std::function<bool()> PassRunning;         // a pass writes the readings now
+    // Scheduled polls wait while the token lives (a question that may change the readings is open).
+    std::function<std::shared_ptr<void>()> HoldPolls;
+    // The poll history emptied while a file is read into the sensors: nothing may show or report
+    // readings read in part; LoadEnded rebuilds it.
+    std::function<void()> EmptyHistory;
 };
 
 class TDataFileActions {
 public:
+    // Whether a save wrote its file, and why not when writing failed (empty when it was left
+    // alone or declined).
+    using TSaveEnded = std::function<void(bool written, const QString& failure)>;
+
     // The readings of the context's tree, in the file its settings name.
     TDataFileActions(TMonitor& monitor, TDataFileWindow window);
 
-    // Reads Settings.DataFile when it exists (the status bar shows the path), rebuilds the poll
-    // history, and marks the readings saved. Rescued readings taken back and not yet saved go with
-    // the tree, so their files are no longer to be removed.
+    // Runs next once the readings are at rest (no work on the data file's thread, no pass): at
+    // once when they are, else when they come to rest, the status bar meanwhile saying what it
+    // waits for.
+    void WhenIdle(std::function<void()> next);
+    // The readings are at rest: what WhenIdle is given runs at once.
+    bool AtRest() const { return thread_.AtRest(); }
+    // A pass has ended (and its save, if any, started): what waited for it may run.
+    void PassEnded() { thread_.RunWaiting(); }
+    // Work on the data file's thread is under way: a save or rescue file (Saving) or a load
+    // (Loading).
+    bool Busy() const { return thread_.Busy(); }
+    bool Saving() const { return Busy() && !loading_; }
+    bool Loading() const { return Busy() && loading_; }
+
+    // Once the readings are at rest, the tree takes exactly the readings of Settings.DataFile
+    // (every sensor the file does not name is left empty; none when it does not exist), read on
+    // the data file's thread, the status bar showing how far; LoadEnded takes the result in.
+    // Rescued readings taken back and not yet saved go with the tree, so their files are no
+    // longer to be removed.
     void LoadDataFile();
     // Rescued readings taken back have left memory unsaved (another data file, an import): their
     // files stay, to be offered again at the next start.
     void KeepRescueFiles();
-    // Writes the readings to path; the readings count as saved when path is the main data file
-    // (or there is none). Raises Exception when the file cannot be written. interactive: the
-    // operator asked for it, so a partly read file may be written over once the operator agrees;
-    // otherwise such a file is left alone and false returned.
-    bool SaveDataFile(const QString& path, bool interactive);
-    // The save after a pass, to the data file, written on the saver's thread. The readings count
-    // as saved from its start, so that a change made while it runs stays unsaved; a save that
-    // fails marks them unsaved again. A failure, a partly read file left alone, or no data file
-    // at all is told through TellUnsaved.
+    // The save after a pass, to the data file. A failure, a partly read file left alone, or no
+    // data file at all is told through TellUnsaved.
     void SaveAfterPass();
     // The same to path (the data file, or another when there is none).
     void StartSave(const QString& path);
-    // A save under way is waited for, with a line saying so, and taken in as SaveEnded does.
-    void WaitForSave();
-    // Takes in a save that has ended (the saver's Ended leads here): the export follows, or the
-    // failure is told through TellUnsaved. Nothing when no save was under way.
-    void SaveEnded();
-    bool Saving() const { return saver_.Running(); }
-    // The operator's save: a failure is told in a message box. True when the file was written.
-    bool SaveForOperator(const QString& path);
+    // The operator's save: a failure is told in a message box.
+    void SaveForOperator(const QString& path);
     // The program ends with nobody to ask: unsaved readings go to the data file, or, when it
-    // cannot take them, to a rescue file; both told through TellUnsaved.
-    void SaveAtEnding();
+    // cannot take them, to a rescue file; both told through TellUnsaved; then done.
+    void SaveAtEnding(std::function<void()> done);
     // Writes the readings to a rescue file in the program's folder (else the home folder) and
-    // tells where; raises Exception when no folder takes it.
-    QString WriteRescueFile();
+    // tells where; done hears its path, or why no folder took it.
+    void WriteRescueFile(std::function<void(const QString& path, const QString& failure)> done);
     // At start: offers to take back the readings of earlier endings that went to rescue files.
     // Taken, they are unsaved readings, and their files go once the data file holds them.
     void OfferRescuedReadings();
@@ -98,13 +116,24 @@ public:
 
 private:
     bool MayOverwrite(const QString& path, bool interactive);
-    // Writes the readings to path once a save under way has ended and MayOverwrite allows, and
-    // takes in what follows (Saved). A failure to write goes to fail with its reason (false
-    // returned, as when the file was left alone), or is raised when there is no fail.
-    bool Save(const QString& path, bool interactive, const std::function<void(const QString&)>& fail);
-    void Saved(const QString& path, bool markSaved);
-    void TakeSave();
-    void ForgetRescued();
+    // Writes the readings to path on the data file's thread once they are at rest and
+    // MayOverwrite allows. The readings count as saved from its start when path is the main data
+    // file (or none is set), so that a change made meanwhile stays unsaved; a failure marks them
+    // unsaved again. Saved follows a file written; then ended.
+    void Save(const QString& path, bool interactive, TSaveEnded ended);
+    void Write(const QString& path, const TSaveEnded& ended);
+    void Saved(const QString& path, const QStringList& rescuedBefore);
+    // Reads workPath_ into the tree on the data file's thread; the readings are at rest.
+    void StartLoad();
+    // The end of the load: the one place that takes its result in.
+    void LoadEnded(const TDataFileLoad& load);
+    void ShowLoadProgress(int percent);
+    // The status bar: the data file's path, or that something waits for the work under way.
+    void ShowState();
+    void RescueAtEnding(const QString& why, const std::function<void()>& done);
+    void TakeBack(const QStringList& files);
+    // Removes the rescue files of rescuedBefore still waiting for the data file.
+    void ForgetRescued(const QStringList& rescuedBefore);
 
     const TDataFileWindow window_;
     Parameters& Settings;
@@ -112,8 +141,10 @@ private:
     TExchangeLog& Log;
     QString partlyRead_;
     QStringList rescued_;   // rescue files taken back, not yet in the data file
-    QString savingPath_;
-    TDataFileSaver saver_;   // last: a save under way ends before the rest goes
+    QString workPath_;      // the file the work under way reads or writes
+    QString waitText_;      // what the status bar says while something waits for that work
+    bool loading_ = false;
+    TDataFileThread thread_;   // last: work under way ends before the rest goes
 };
 
 // The data file's dialogs: "Файлы данных" (*.dxml), then every file.

@@ -4,6 +4,7 @@
 // the progress dialog's worker, off the main thread, with the operator able to stop it.
 #include "app/dialogs/FProgress.h"
 #include "app/files/AutoExport.h"
+#include "app/files/DatabaseTransfer.h"
 
 #include <QString>
 
@@ -15,6 +16,7 @@ class QWidget;
 class TExchangeLog;
 class TMonitor;
 class TProgressThread;
+class TReadingsQuery;
 class TSilos;
 struct Parameters;
 
@@ -28,6 +30,9 @@ struct TDatabaseWindow {
     // Required: a failure of what runs by itself, told on the unattended channel (a line of the
     // error list shown whatever its switch, the taskbar marked as an error).
     std::function<void(const QString&)> TellFailure;
+    // A red line of the error list shown whatever its switch: the reasons a box or a failure line
+    // points to. Without it the line goes to the log in red.
+    std::function<void(const QString&)> ListFailure;
 };
 
 class TDatabaseActions {
@@ -35,16 +40,20 @@ public:
     TDatabaseActions(TMonitor& monitor, TDatabaseWindow window);
 
     // Appends every reading of the board to the table, then tells how many went and how many
-    // did not.
+    // did not; the reasons of the rows the table refused are listed (ListFailure), the first
+    // few in the box too.
     void acExportExecute();
     // Reads the table's rows back into the sensors, then tells how many came; the readings
-    // count as changed afterwards when any sensor changed. A table without a row of the board
-    // asks before it empties the histories; a failure changes nothing and is told in a box.
+    // count as changed afterwards when any sensor changed. A table lacking readings the sensors
+    // hold asks (how many sensors, how many readings) before it drops them; a table with rows
+    // that are no readings, and a failure, change nothing and are told in a box.
     void acImportExecute();
     void acSelExportDBExecute();
     // Appends the readings the table does not hold yet (see AutoExport.h); the rows that did not
-    // go are sent again by the next one. A failure or a cancellation is told once, through
-    // TellFailure.
+    // go are sent again by the next one, after a restart too: what is owed is kept beside the
+    // data file (OwedReadings.h; only in memory without a data file). A failure or a
+    // cancellation is told once, through TellFailure, with how many rows it had to send; so is a
+    // kept list that cannot be read or written.
     void ExportAfterSave();
 
     // An export or import is running: the sensors are the worker's, so no pass may start (a
@@ -54,15 +63,20 @@ public:
 private:
     TProgressOutcome Run(const QString& caption, qint64 maximum, const std::function<void(TProgressThread&)>& work);
     // The operator is told how the export or import ended and how many readings went.
-    void TellExport(const TProgressOutcome& outcome, qint64 maximum) const;
-    void TellImport(const TProgressOutcome& outcome, qint64 maximum) const;
+    void TellExport(const TProgressOutcome& outcome, qint64 maximum, const std::vector<QString>& refusals) const;
+    void ListFailures(const std::vector<QString>& lines) const;
+    const TOwedReadings& OwedFor(const QString& keptPath, const QByteArray& target);
+    void KeepOwed(const QString& keptPath, TOwedReadings owed);
+    void TellImport(const TProgressOutcome& outcome, qint64 maximum, qint64 taken) const;
+    bool MayLeaveOut(const TReadingsLeftOut& leftOut, const QString& table, qint64 rows) const;
+    void TellRefusedRows(const TReadingsQuery& query, const QString& table) const;
     void TellAutoExport(const TProgressOutcome& outcome, const TAutoExportResult& result) const;
 
     const TDatabaseWindow window_;
     Parameters& Settings;
     TExchangeLog& Log;
     bool busy_ = false;
-    // The rows of the automatic export that did not reach the table, and which table that is.
-    std::set<TSensorTime> unsent_;
-    QString unsentTarget_;
+    // What the automatic export owes, and the kept list it was read from or written to.
+    TOwedReadings owed_;
+    QString owedPath_;
 };

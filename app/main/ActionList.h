@@ -42,6 +42,9 @@ public:
     // Runs the action the way the rest of the program does: update first, then the work when
     // enabled. An exception from the work reaches the caller. Returns whether the work ran.
     bool Execute(QAction* action);
+    // The rest of an action's work, run once what it waited for has ended (a save, say): its
+    // failure is told as the action's own.
+    void RunLater(const QAction& action, const TWork& work) { Run(action, work); }
 
     // Runs UpdateAll (and then the given idle work) each time the main thread's event queue
     // runs dry.

@@ -11,6 +11,7 @@
 #include "app/settings/SettingsFileName.h"
 #include "app/main/UnhandledException.h"
 #include "app/main/TaskbarWindow.h"
+#include "app/schedule/PollHold.h"
 #include "app/users/User.h"
 #include "app/widgets/VSBPro.h"
 #include "core/Monitor.h"
@@ -131,21 +132,6 @@ void TfmMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!FFirstShowingDone && !event->spontaneous())
         FirstShowing();
-}
-
-void TfmMain::closeEvent(QCloseEvent* event)
-{
-    bool allowed = false;
-    RunGuarded(this, [&] { allowed = FormCloseQuery(); });
-    if (allowed)
-        RunGuarded(this, [&] { allowed = WriteAtClosing(); });
-    if (!allowed) {
-        FClosing = false;
-        event->ignore();
-        return;
-    }
-    FClosing = true;
-    event->accept();
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event)

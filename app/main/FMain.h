@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ class TSilos;
 class TStateReports;
 class TfmMBDrive;
 class TfmTimerParam;
+class TPollHold;
 struct TUser;
 
 class TfmMain : public QMainWindow, public TMainActions, public TMainMenus, public TMainPages {
@@ -102,10 +104,6 @@ public:
     // The chart page shows the history of a suspension (nullptr: none); the page is not switched.
     // Every silo-block frame calls it when its focused cell changes.
     void ShowSiloGraph(TSilos* silos);
-    // Writes the readings to path (the automatic database export follows); false when a partly
-    // read file was left alone.
-    bool SaveDataFile(const QString& path);
-
     // The schedule window (fmTimerParam); it lives as long as this window.
     TfmTimerParam* ScheduleWindow() const { return FTimerParam; }
 
@@ -113,9 +111,10 @@ public:
     bool IsClosing() const { return FClosing; }
     // Closes the window as asked from outside (the system ends the session): without any
     // question, a pass under way stopped and ended first, unsaved readings saved to the data
-    // file (to a rescue file when it cannot take them), every setting written. True when the
-    // window closed (false for a repeated request).
-    bool CloseFromOutside();
+    // file (to a rescue file when it cannot take them), every setting written. closed runs once
+    // the window has closed: at once, or when a save or load under way has ended and what
+    // follows it is done. A repeated request changes nothing.
+    void CloseFromOutside(std::function<void()> closed);
 
 protected:
     // Makes the hardware tree anew with the counts read from the settings file.
@@ -151,7 +150,7 @@ private:
     // FMainActionRules.cpp: what each action does and when it is enabled.
     void InstallActions();
     bool ExchangeReady() const;
-    bool ExchangeIdle() const;   // no pass, no database work: only the port may stand in the way
+    bool ExchangeIdle() const;   // no pass (nor one waiting), no database work: only the port may stand in the way
     bool PortIsOpen() const { return Port->Enable(); }
     void InstallUserMenu();
     void InstallDetail();
@@ -163,16 +162,21 @@ private:
     void FormStorage1RestorePlacement();
     void FormShow();
 
-    // FMainClosing.cpp
-    bool FormCloseQuery();
-    void CloseWithoutQuestions();
-    // Before the readings in memory are dropped or replaced: unsaved ones are saved, without a
-    // question with "autosave", else on the operator's Yes (No lets them go). False when they
-    // were to be saved and are not (the save failed and was told, was declined or got no file).
-    bool SaveBeforeDropping();
+    // FMainClosing.cpp: closing waits for the readings to come to rest and for a save it makes,
+    // so it answers later: answer hears whether the window may close.
+    void FormCloseQuery(std::function<void(bool allowed)> answer);
+    void CloseAnswered(bool allowed);
+    void CloseWithoutQuestions(std::function<void()> done);
+    void OfferRescueAtClosing(const std::function<void(bool allowed)>& answer);
+    // Before the readings in memory are dropped or replaced, once they are at rest: unsaved ones
+    // are saved, without a question with "autosave", else on the operator's Yes (No lets them
+    // go); then go runs. When they were to be saved and are not (the save failed and was told,
+    // was declined or got no file), stay runs instead.
+    void SaveBeforeDropping(std::function<void()> go, std::function<void()> stay);
     // The same, and when they stay unsaved the operator is told that what he asked for, named
     // by refused, is not done.
-    bool ReadingsMayGo(const QString& refused);
+    void ReadingsMayGo(const QString& refused, std::function<void()> go);
+    // Starts the save of the readings as the menu's would (the one after it waits for it).
     void SaveUnsavedReadings();
     void CloseFromLogin();
 
@@ -199,10 +203,12 @@ private:
     // FMainConfiguration.cpp: the configuration dialogs.
     void ConnectConfigurationDialogs();
     void acHardCnfgExecute();
+    void ConfigureHardware();
     void acTITParamExecute();
 
     // FMainSchedule.cpp: the schedule window, its plan, the next scheduled poll, and the poll
-    // that falls due (WM_SCHEDULED_EXCHANGE).
+    // that falls due (WM_SCHEDULED_EXCHANGE), held while a dialog that may replace the tree or
+    // the readings is open (PollHold.h).
     void CreateScheduleWindow();
     void WMScheduledExchange();
     void ReleaseScheduleWindow();
@@ -212,10 +218,18 @@ private:
     // FMainBoard.cpp: the board, the passes, the data file and the database.
     void InstallBoard();
     void ClearBoard();
-    void RebuildConfiguration();
+    // The board rebuilt over the tree; the readings reloaded from the data file only when the
+    // tree is a new one, so that readings still held stay (and stay unsaved) otherwise.
+    void RebuildConfiguration(bool treeReplaced = true);
     void RepaintBoard();   // the detail tree and every frame of the board
     void ExchangeOneBlock(int index);
-    void StartPass(const std::vector<TSilos*>& silos);
+    // Starts a pass over the suspensions choose gives once the readings are at rest (at once, or
+    // when a save under way has ended). chosen: the action the operator chose, which a failure
+    // then is told as; none for a scheduled poll, whose failure goes to the error list.
+    void StartPass(std::function<std::vector<TSilos*>()> choose, QAction* chosen);
+    // Runs work once the readings are at rest; run later, its failure is told as the chosen
+    // action's own (DataFileActions.h).
+    void WhenReadingsAtRest(QAction* chosen, std::function<void()> work);
     void ExchangeFinished();
     void acOpenCnfExecute();
     void acSaveCnfExecute();
@@ -233,6 +247,7 @@ private:
     std::unique_ptr<TMessageLog> MessageLog;
     TStateReports* Reports = nullptr;
     TfmTimerParam* FTimerParam = nullptr;   // this window's schedule window (fmTimerParam)
+    std::unique_ptr<TPollHold> PollHold;     // scheduled polls held while a dialog is open
 
     std::unique_ptr<IniFile> FormStorage1;   // the settings file
     TUnwrittenFiles UnwrittenFiles;          // what the settings file or the layout could not take
@@ -244,5 +259,11 @@ private:
     bool FFirstShowingDone = false;
     bool FClosing = false;
     bool FClosingFromOutside = false;
+    std::function<void()> FClosedFromOutside;   // told once the window has closed
+    bool FCloseAsked = false;          // a closing is being answered
+    bool FCloseAgreed = false;         // it was allowed: the next close event is accepted
+    bool FInCloseEvent = false;
+    bool FPassWaiting = false;         // a pass waits for the readings to come to rest
+    bool FScheduledPoll = false;       // a scheduled poll runs "Полный обмен"
     bool FEnding = false;              // the window is being destroyed
 };

@@ -38,9 +38,10 @@ QActionGroup* ExclusiveGroup(QObject* owner, std::initializer_list<QAction*> act
 
 } // namespace
 
+// A pass that waits for a save to end counts as begun: a second one would poll again at once.
 bool TfmMain::ExchangeIdle() const
 {
-    return SendTH() == nullptr && !(DatabaseActions && DatabaseActions->Busy());
+    return SendTH() == nullptr && !FPassWaiting && !(DatabaseActions && DatabaseActions->Busy());
 }
 
 // Live polling needs the open port, unless the program works without one.

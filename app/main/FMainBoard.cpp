@@ -16,6 +16,7 @@
 #include "app/main/ModalRunner.h"
 #include "app/main/UnhandledException.h"
 #include "app/board/BinPanel.h"
+#include "app/schedule/PollHold.h"
 #include "app/widgets/FileDialog.h"
 #include "base/Exception.h"
 #include "core/Exchange/CommLine.h"
@@ -65,7 +66,9 @@ void TfmMain::InstallBoard()
     DataFileActions = std::make_unique<TDataFileActions>(
         Monitor, TDataFileWindow{this, sBarPanels[3], &Modified, readingsChanged,
                                  [this] { DatabaseActions->ExportAfterSave(); }, [this] { return Board->Suspensions(); },
-                                 [this](const QString& text) { TellUnattendedFailure(text); }});
+                                 [this](const QString& text) { TellUnattendedFailure(text); },
+                                 [this] { return SendTH() != nullptr; }, [this] { return PollHold->Hold(); },
+                                 [this] { Detail->History->Clear(); }});
     // An import replaces the histories, rescued readings taken back with them.
     const auto readingsImported = [this, readingsChanged] {
         DataFileActions->KeepRescueFiles();
@@ -73,26 +76,38 @@ void TfmMain::InstallBoard()
     };
     DatabaseActions = std::make_unique<TDatabaseActions>(
         Monitor, TDatabaseWindow{this, &Modified, FormStorage1.get(), [this] { return Board->Suspensions(); },
-                                 readingsImported, [this](const QString& text) { TellUnattendedFailure(text); }});
+                                 readingsImported, [this](const QString& text) { TellUnattendedFailure(text); },
+                                 [this](const QString& text) { TellLineFailure(text.toStdString()); }});
     MessageLog = std::make_unique<TMessageLog>(*lbMsg, *lbErr);
 
-    aList.SetWork(acFullExchg, [this] { StartPass(Board->Suspensions()); });
-    aList.SetWork(acSelectExchg, [this] { StartPass(Board->SelectedSuspensions()); });
+    aList.SetWork(acFullExchg, [this] {
+        StartPass([this] { return Board->Suspensions(); }, FScheduledPoll ? nullptr : acFullExchg);
+    });
+    aList.SetWork(acSelectExchg, [this] { StartPass([this] { return Board->SelectedSuspensions(); }, acSelectExchg); });
     aList.SetWork(acOpenCnf, [this] { acOpenCnfExecute(); });
     aList.SetWork(acSaveCnf, [this] { acSaveCnfExecute(); });
     aList.SetWork(acEdit, [this] { Board->SetEditMode(acEdit->isChecked()); });
+    // The file dialog, and the question before it, hold scheduled polls: the file read next
+    // replaces the readings.
     aList.SetWork(acOpenDAT, [this] {
-        if (ReadingsMayGo(QStringLiteral("Данные не открыты")))
-            DataFileActions->acOpenDATExecute();
+        WhenReadingsAtRest(acOpenDAT, [this] {
+            const std::shared_ptr<void> held = PollHold->Hold();
+            ReadingsMayGo(QStringLiteral("Данные не открыты"), [this, held] {
+                aList.RunLater(*acOpenDAT, [this] { DataFileActions->acOpenDATExecute(); });
+            });
+        });
     });
     aList.SetWork(acSaveDAT, [this] { DataFileActions->acSaveDATExecute(); });
     aList.SetWork(acSaveAsDAT, [this] { DataFileActions->acSaveAsDATExecute(); });
     aList.SetWork(acClearRetro, [this] { DataFileActions->acClearRetroExecute(); });
     aList.SetWork(acParamCom, [this] { PortControl->acParamComExecute(); });
-    aList.SetWork(acExport, [this] { DatabaseActions->acExportExecute(); });
+    aList.SetWork(acExport, [this] { WhenReadingsAtRest(acExport, [this] { DatabaseActions->acExportExecute(); }); });
+    // The import replaces the readings: scheduled polls wait for its end, its questions too.
     aList.SetWork(acImport, [this] {
-        DataFileActions->WaitForSave();
-        DatabaseActions->acImportExecute();
+        WhenReadingsAtRest(acImport, [this] {
+            const std::shared_ptr<void> held = PollHold->Hold();
+            DatabaseActions->acImportExecute();
+        });
     });
     aList.SetWork(acSelExportDB, [this] { DatabaseActions->acSelExportDBExecute(); });
 }
@@ -105,23 +120,40 @@ void TfmMain::ExchangeOneBlock(int index)
         throw Exception("Опрос не выполнен: выполняется другой опрос или работа с базой данных");
     if (!Settings.NoCom && !PortIsOpen())
         throw Exception(PortUnavailableText(Port->Number(), Port->OpenError(), Port->Status()));
-    StartPass(Board->FrameSuspensions(index));
+    StartPass([this, index] { return Board->FrameSuspensions(index); }, mnExchangeOneBlock->menuAction());
 }
 
-// A pass stores readings into the tree the save after the last pass may still be writing.
-void TfmMain::StartPass(const std::vector<TSilos*>& silos)
+// A pass stores readings into the tree the save after the last pass may still be writing. The
+// suspensions are chosen when it starts: the board may have been rebuilt meanwhile.
+void TfmMain::StartPass(std::function<std::vector<TSilos*>()> choose, QAction* chosen)
 {
-    DataFileActions->WaitForSave();
-    Exchange->StartPass(silos);
+    FPassWaiting = true;
+    WhenReadingsAtRest(chosen, [this, choose = std::move(choose)] {
+        FPassWaiting = false;
+        Exchange->StartPass(choose());
+    });
+}
+
+void TfmMain::WhenReadingsAtRest(QAction* chosen, std::function<void()> work)
+{
+    if (DataFileActions->AtRest())
+        return work();
+    DataFileActions->WhenIdle([this, chosen, work = std::move(work)] {
+        if (chosen)
+            aList.RunLater(*chosen, work);
+        else
+            RunUnattended(this, work);
+    });
 }
 
 void TfmMain::ExchangeFinished()
 {
     Modified = true;
-    Detail->RebuildHistory();   // the pass's poll is the newest: it is chosen and shown
+    Detail->RefreshHistory();   // the pass's poll is the newest: it is chosen and shown
     RepaintBoard();
     Execute(acMainView);
     DataFileActions->SaveAfterPass();
+    DataFileActions->PassEnded();
 }
 
 // The layout is written before the frames go, a failure told with where its text was kept.
@@ -135,21 +167,21 @@ void TfmMain::ClearBoard()
 
 // A layout file that cannot be read is told, at start too: the board then lacks what the file
 // holds, and the file is kept until the operator saves a layout on purpose.
-void TfmMain::RebuildConfiguration()
+void TfmMain::RebuildConfiguration(bool treeReplaced)
 {
     ResetDetalRows(*vtDetal, HardConfig ? HardConfig->TITPerSilos() : 0);
     const QString layoutFailure = Board->BuildBoard();
-    DataFileActions->LoadDataFile();
+    if (treeReplaced) {
+        DataFileActions->LoadDataFile();
+    } else {
+        Detail->RebuildHistory();
+        RepaintBoard();
+    }
     if (!layoutFailure.isEmpty())
         AskUser(this, QMessageBox::Warning,
                 layoutFailure + QStringLiteral("\r\nСилкорпуса показаны без непрочитанной части. Файл не будет "
                                                "перезаписан, пока конфигурация не сохранена командой "
                                                "«Сохранить конфигурацию...»."));
-}
-
-bool TfmMain::SaveDataFile(const QString& path)
-{
-    return DataFileActions->SaveDataFile(path, false);
 }
 
 void TfmMain::RepaintBoard()

@@ -4,6 +4,7 @@
 #include "app/main/FMain.h"
 
 #include "app/schedule/FTimerParam.h"
+#include "app/schedule/PollHold.h"
 #include "app/settings/SettingsFileName.h"
 #include "app/main/UnhandledException.h"
 #include "base/Format.h"
@@ -13,6 +14,7 @@
 #include "core/WindowMessages.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 
 #include <functional>
@@ -49,6 +51,9 @@ void TfmMain::CreateScheduleWindow()
 {
     FTimerParam = new TfmTimerParam(SettingsFileName(), this, Now, Monitor.Log.Sink());
     new TScheduledExchange(*this, [this] { WMScheduledExchange(); });
+    // A held poll comes back as the schedule thread's own message would.
+    PollHold = std::make_unique<TPollHold>(
+        [this] { QCoreApplication::postEvent(this, new QEvent(WM_SCHEDULED_EXCHANGE)); });
     aList.SetWork(acTimerParam, [this] { FTimerParam->ShowModal(); });
 }
 
@@ -71,13 +76,18 @@ QString TfmMain::NextScheduledPollText() const
 // device was missing when it was opened, say) is opened first as choosing it would, other
 // instances asked to let it go; when it still does not open, the poll that was not made is told
 // as a pass that cannot open its port tells it, since no one may be watching the screen. So is a
-// poll that the database's work keeps from running; one that falls due while a pass runs is
-// dropped without a word, as that pass brings the readings. Whatever else fails it reaches the
-// error list as what runs by itself.
+// poll that the database's work keeps from running; one that falls due while a pass runs or
+// waits to start is dropped without a word, as that pass brings the readings. One that falls due
+// while a dialog holds the polls runs when the dialog has closed; while a save runs, once it has
+// ended. Whatever else fails it reaches the error list as what runs by itself.
 void TfmMain::WMScheduledExchange()
 {
-    if (SendTH())
+    if (SendTH() || FPassWaiting)
         return;
+    if (PollHold->Held()) {
+        PollHold->Defer();
+        return;
+    }
     if (!ExchangeIdle()) {
         TellUnattendedFailure(QStringLiteral("Опрос по расписанию не выполнен: идёт работа с базой данных"));
         return;
@@ -96,5 +106,11 @@ void TfmMain::WMScheduledExchange()
             return;
         }
     }
+    // The pass is one that runs by itself, whether it starts now or once a save has ended.
+    FScheduledPoll = true;
+    const struct TReset {
+        bool& flag;
+        ~TReset() { flag = false; }
+    } reset{FScheduledPoll};
     Execute(acFullExchg);
 }

@@ -15,6 +15,7 @@
 #include "app/schedule/FTimerParam.h"
 #include "app/users/UserStorage.h"
 #include "app/users/User.h"
+#include "base/Exception.h"
 #include "core/Device/HardConfig.h"
 #include "core/Parameters.h"
 
@@ -58,10 +59,12 @@ void TfmMain::SaveMainPlacement()
     ini.WriteInteger(s, "gbDetal.Width", gbDetal->width());
 }
 
+// Only the settings' load at start makes the tree, before any work on the data file; the tree
+// is never freed under that work.
 void TfmMain::RebuildHardConfig(const THardwareCounts& counts)
 {
-    if (DataFileActions)
-        DataFileActions->WaitForSave();
+    if (DataFileActions && DataFileActions->Busy())
+        throw Exception("Конфигурация оборудования не заменена: идёт работа с файлом данных");
     HardConfig.reset();
     HardConfig = std::make_unique<THardConfig>(counts.Blocks, counts.Suspensions, counts.Sensors);
 }

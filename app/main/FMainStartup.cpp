@@ -84,20 +84,26 @@ void TfmMain::CloseFromLogin()
     QTimer::singleShot(0, this, [this] { close(); });
 }
 
+// The data file is still being read when the window comes up: the rescued readings are offered
+// once it is in, and the backup once they are (it tells whether the data file was read whole).
 void TfmMain::FormShow()
 {
     acAutoRun->setChecked(AutoRunEnabled());
     Tag = 0;
+    PortControl->BuildPortMenu();
     // Before the backup, which would copy a data file without them.
     DataFileActions->OfferRescuedReadings();
-    const QString settingsFile = QString::fromStdString(FormStorage1->FileName());
-    QStringList unread;
-    if (!FormStorage1->ReadError().empty())
-        unread << settingsFile;
-    if (Board->LayoutUnread())
-        unread << Board->LayoutFile();
-    if (!Settings.DataFile.isEmpty() && DataFileActions->PartlyReadFile() == Settings.DataFile)
-        unread << Settings.DataFile;
-    OfferBackup(this, {settingsFile, Settings.SiloBinsFile, Settings.DataFile}, LastBackup, unread);
-    PortControl->BuildPortMenu();
+    DataFileActions->WhenIdle([this] {
+        RunGuarded(this, [this] {
+            const QString settingsFile = QString::fromStdString(FormStorage1->FileName());
+            QStringList unread;
+            if (!FormStorage1->ReadError().empty())
+                unread << settingsFile;
+            if (Board->LayoutUnread())
+                unread << Board->LayoutFile();
+            if (!Settings.DataFile.isEmpty() && DataFileActions->PartlyReadFile() == Settings.DataFile)
+                unread << Settings.DataFile;
+            OfferBackup(this, {settingsFile, Settings.SiloBinsFile, Settings.DataFile}, LastBackup, unread);
+        });
+    });
 }

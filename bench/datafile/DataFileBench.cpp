@@ -8,6 +8,7 @@
 // - "Load": LoadDataFile into an empty tree. Counter "x_expat": its time over that parse's
 //   (goal: at most 1.3).
 // Quote the medians of --benchmark_repetitions=5.
+#include "bench/common/TakeFlag.h"
 #include "core/DataFile/DataFile.h"
 #include "core/DataFile/PointText.h"
 #include "core/Device/Device.h"
@@ -285,14 +286,7 @@ void Register(int pointsPerSensor)
 
 int main(int argc, char** argv)
 {
-    bool large = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--large") == 0) {
-            large = true;
-            std::copy(argv + i + 1, argv + argc, argv + i);
-            --argc;
-            break;
-        }
+    const bool large = TakeFlag(argc, argv, "--large");
     Register(1000);
     if (large)
         Register(5000);

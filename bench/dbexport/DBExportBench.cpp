@@ -64,7 +64,7 @@ QString NewDatabase(const QTemporaryDir& dir)
     const QString path = dir.filePath(QStringLiteral("readings.db"));
     QFile::remove(path);
     const QString connection = QStringLiteral("Data Source=") + path;
-    TDBConnection db(connection);
+    TDBConnection db(connection, TDBOpen::MayCreate);
     CreateReadingsTable(db, kTable);
     return connection;
 }

@@ -1,10 +1,12 @@
 // The poll history of a year of hourly polls for a board of 12 suspensions of 6 sensors:
-// building the tree's model, reading every row as a scrolling view does, choosing a poll for a
-// full hardware tree, and deleting a poll.
+// building the tree's model, the same after a pass (a rebuild beside a refresh reading only the
+// pass's points), reading every row as a scrolling view does, choosing a poll for a full
+// hardware tree, and deleting a poll.
 #include "bench/common/YearOfPolls.h"
 #include "app/detail/HistoryActions.h"
 #include "app/detail/HistoryModel.h"
 #include "core/Device/Device.h"
+#include "core/Device/ReadingRules.h"
 #include "core/Parameters.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +47,37 @@ void BM_BuildYearOfHistory(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 72 * kHoursPerYear);
 }
 BENCHMARK(BM_BuildYearOfHistory)->Unit(benchmark::kMillisecond);
+
+// The end of a pass: every sensor gained the pass's point. Arg 0 rebuilds the tree, as before a
+// refresh existed; arg 1 refreshes it. The history grows by a poll in every iteration.
+void BM_HistoryAfterAPass(benchmark::State& state)
+{
+    TBoard board(1, 12);
+    THistoryModel model;
+    model.Rebuild(board.Silos);
+    const Parameters settings;
+    const TReadingRules rules = MakeReadingRules(settings);
+    TDateTime pass = kYearStart + kHoursPerYear / 24.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        pass += 1 / 24.0;
+        for (TSilos* silos : board.Silos)
+            for (int k = 0; k < silos->TITCount(); ++k) {
+                TTIT& sensor = *silos->GetTIT(k);
+                sensor.ClearValues();
+                sensor.AddValue(true, pass, 12.5, settings);
+                sensor.StorePoint(pass, rules);
+            }
+        state.ResumeTiming();
+        if (state.range(0) == 0)
+            model.Rebuild(board.Silos);
+        else
+            model.Refresh(board.Silos);
+        benchmark::DoNotOptimize(model.NewestPoll());
+    }
+    state.counters["polls"] = model.PollCount();
+}
+BENCHMARK(BM_HistoryAfterAPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Every row's index, parent and text: more than a view ever asks for while scrolling.
 void BM_ReadEveryRow(benchmark::State& state)

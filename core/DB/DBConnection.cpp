@@ -4,10 +4,12 @@
 #include "core/DB/ConnectionString.h"
 #include "core/DB/DatabaseFailure.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 
 #include <atomic>
 
@@ -36,20 +38,37 @@ QString DefaultOptions(const QString& driver)
     return QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1;SQL_ATTR_LOGIN_TIMEOUT=%1").arg(kTimeoutSeconds);
 }
 
+// An existing SQLite file is opened by a URI of mode "rw", with which SQLite makes no file even
+// when this one vanishes between the look and the opening.
+QString ExistingSqliteFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        Fail(QStringLiteral("файл базы данных \"%1\" не существует").arg(path));
+    QUrl uri = QUrl::fromLocalFile(file.absoluteFilePath());
+    uri.setQuery(QStringLiteral("mode=rw"));
+    return uri.toString(QUrl::FullyEncoded);
+}
+
 } // namespace
 
-TDBConnection::TDBConnection(const QString& connectionString) : name_(UniqueConnectionName())
+TDBConnection::TDBConnection(const QString& connectionString, TDBOpen open) : name_(UniqueConnectionName())
 {
     const TDBConnectionParams params = ParseConnectionString(connectionString);
     if (!QSqlDatabase::isDriverAvailable(params.Driver))
         Fail(QStringLiteral("драйвер базы данных %1 не установлен").arg(params.Driver));
+    const bool existingSqlite = params.Driver == u"QSQLITE" && open == TDBOpen::Existing;
+    const QString databaseName = existingSqlite ? ExistingSqliteFile(params.DatabaseName) : params.DatabaseName;
     db_ = QSqlDatabase::addDatabase(params.Driver, name_);
-    db_.setDatabaseName(params.DatabaseName);
+    db_.setDatabaseName(databaseName);
     db_.setHostName(params.HostName);
     db_.setPort(params.Port);
     db_.setUserName(params.UserName);
     db_.setPassword(params.Password);
-    db_.setConnectOptions(DefaultOptions(params.Driver));
+    QString options = DefaultOptions(params.Driver);
+    if (existingSqlite)
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+    db_.setConnectOptions(options);
     if (!db_.open()) {
         const QString reason = db_.lastError().text();
         db_ = QSqlDatabase();

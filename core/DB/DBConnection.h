@@ -7,10 +7,16 @@
 #include <QString>
 #include <QStringList>
 
+// Whether opening a SQLite file that does not exist makes it. Reading or appending to the
+// readings table never does: an empty file would hold no table, and the operator would be told
+// of a missing table instead of a missing file. Making one is for where a table is to be created.
+enum class TDBOpen { Existing, MayCreate };
+
 class TDBConnection {
 public:
-    // Opens the connection; raises Exception with the driver's reason when it cannot.
-    explicit TDBConnection(const QString& connectionString);
+    // Opens the connection; raises Exception with the driver's reason when it cannot, and, with
+    // TDBOpen::Existing, saying so when the SQLite file does not exist (nothing is made then).
+    explicit TDBConnection(const QString& connectionString, TDBOpen open = TDBOpen::Existing);
     ~TDBConnection();
     TDBConnection(const TDBConnection&) = delete;
     TDBConnection& operator=(const TDBConnection&) = delete;

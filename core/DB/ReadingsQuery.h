@@ -12,6 +12,7 @@
 #include <vector>
 
 class IRowProgress;
+class QSqlQuery;
 
 struct TReadingValue {
     double FixTime = 0;
@@ -20,13 +21,23 @@ struct TReadingValue {
 
 class TReadingsQuery {
 public:
+    // How many refused rows are described (RefusedRows), besides their count.
+    static constexpr size_t kDescribedRefusals = 5;
+
     // Opens the connection on this thread and reads the table; raises Exception when that fails
     // and EAbort when the operator cancels while the rows are read (nothing has changed then).
+    // A row whose FixTime is no number, NaN or no time a poll can have (IsPollTime), or whose Val
+    // is no number, NaN or infinite, is no reading: it is refused and counted, not taken.
     TReadingsQuery(const QString& connectionString, const QString& table, IRowProgress* progress = nullptr);
 
     // The rows of one sensor in the table's order (empty when it has none).
     std::span<const TReadingValue> Rows(const QString& silosName, int devAddr, int devNo, int tit) const;
+    // Every row of the table, refused ones included.
     qint64 RowCount() const { return rowCount_; }
+    qint64 RefusedCount() const { return refusedCount_; }
+    // The first refused rows, each "строка N (its columns): why", N counting the table's rows
+    // in the order read from 1.
+    const std::vector<QString>& RefusedRows() const { return refusedRows_; }
 
     IRowProgress* Progress() const { return progress_; }
     // The progress is gone (its dialog and worker ended): the rows are taken without it.
@@ -45,7 +56,11 @@ private:
         return qHashMulti(seed, key.SilosName, key.DevAddr, key.DevNo, key.TIT);
     }
 
+    void Refuse(const QSqlQuery& row, const QString& why);
+
     QHash<Key, std::vector<TReadingValue>> rows_;
     qint64 rowCount_ = 0;
+    qint64 refusedCount_ = 0;
+    std::vector<QString> refusedRows_;
     IRowProgress* progress_;
 };

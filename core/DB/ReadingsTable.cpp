@@ -135,15 +135,14 @@ void TReadingsTable::CountRow()
 
 void TReadingsTable::Refuse(const TReadingRow& row, const QString& reason)
 {
-    refused_.push_back(row);
+    const QString told = FailureText(QStringLiteral("База данных не приняла показание \"%1\" %2-%3, датчик %4")
+                                         .arg(row.SilosName).arg(row.DevAddr).arg(row.DevNo).arg(row.TIT),
+                                     reason);
+    refused_.push_back({row, told});
     ++rowsSettled_;
     if (!inTransaction_)
         settledAtCommit_ = rowsSettled_;
-    PostExchangeLog(log_,
-        FailureText(QStringLiteral("База данных не приняла показание \"%1\" %2-%3, датчик %4")
-                        .arg(row.SilosName).arg(row.DevAddr).arg(row.DevNo).arg(row.TIT),
-                    reason),
-        kLogError);
+    PostExchangeLog(log_, told, kLogError);
 }
 
 void TReadingsTable::FailWhole(const QSqlError& error)

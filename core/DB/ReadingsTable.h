@@ -56,8 +56,12 @@ public:
     // The rows handed over are done with, in their order, up to this many: each is in the table
     // or among the refused ones. The rows after them did not reach the table.
     qint64 RowsSettled() const { return settledAtCommit_; }
-    // The rows refused for a fault of their own.
-    const std::vector<TReadingRow>& RefusedRows() const { return refused_; }
+    // The rows refused for a fault of their own, each with the red line that told it.
+    struct TRefusal {
+        TReadingRow Row;
+        QString Told;
+    };
+    const std::vector<TRefusal>& RefusedRows() const { return refused_; }
 
 private:
     void Begin();
@@ -91,7 +95,7 @@ private:
     qint64 rowsWritten_ = 0;
     qint64 rowsSettled_ = 0;
     qint64 settledAtCommit_ = 0;
-    std::vector<TReadingRow> refused_;
+    std::vector<TRefusal> refused_;
     // The sensor whose name and numbers are bound to the Qt insert.
     bool sensorBound_ = false;
     QString boundName_;

@@ -6,11 +6,15 @@
 #include "core/DataFile/PointXml.h"
 #include "core/Device/HardConfig.h"
 #include "core/ExchangeLog.h"
+#include "platform/posix/AtomicFile.h"
+#include "platform/posix/SystemError.h"
+#include "platform/posix/WriteRefusal.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
+
+#include <cerrno>
 
 namespace {
 
@@ -19,7 +23,7 @@ namespace {
     throw Exception(message.toStdString());
 }
 
-void ReadDevices(const THardConfig& config, QFile& file, int averagePeriod)
+void ReadDevices(const THardConfig& config, QFile& file, int averagePeriod, const TLoadProgress& progress)
 {
     QXmlStreamReader xml(&file);
     if (!xml.readNextStartElement()) {
@@ -36,6 +40,8 @@ void ReadDevices(const THardConfig& config, QFile& file, int averagePeriod)
             silos->LoadPoints(xml, averagePeriod);
         else
             xml.skipCurrentElement();
+        if (progress)
+            progress(file.pos());
     }
     ThrowOnXmlError(xml);
 }
@@ -44,9 +50,22 @@ void ReadDevices(const THardConfig& config, QFile& file, int averagePeriod)
 
 void SaveDataFile(const THardConfig& config, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        Fail(QStringLiteral("не удаётся создать файл \"%1\": %2").arg(path, file.errorString()));
+    const auto failToCreate = [&](const QString& reason) {
+        Fail(QStringLiteral("не удаётся создать файл \"%1\": %2").arg(path, reason));
+    };
+    // A data file made read-only is not to be written over; told by its real cause, since a
+    // read-only file system is not a file the operator protected.
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isWritable())
+        failToCreate(QString::fromStdString(
+            WriteFailureReason(QFile::encodeName(path).toStdString(), SystemErrorText(EACCES))));
+    TFileReplacement replacement(QFile::encodeName(path).toStdString());
+    std::string error;
+    if (!replacement.Open(&error))
+        failToCreate(QString::fromStdString(error));
+    QFile file;
+    if (!file.open(replacement.Descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        failToCreate(file.errorString());
     // The declaration names no encoding: the document is UTF-8, the default of XML.
     TDataFileWriter out(file, path);
     out.Append("<?xml version=\"1.0\"?>\n");
@@ -65,23 +84,24 @@ void SaveDataFile(const THardConfig& config, const QString& path)
     }
     out.Append(started ? "</devices>\n" : "<devices/>\n");
     out.Flush();
-    if (!file.commit())
-        Fail(QStringLiteral("не удаётся записать файл \"%1\": %2").arg(path, file.errorString()));
+    file.close();
+    if (!replacement.Commit(&error))
+        Fail(QStringLiteral("не удаётся записать файл \"%1\": %2").arg(path, QString::fromStdString(error)));
 }
 
 TDataFileLoad LoadDataFile(const THardConfig& config, const QString& path, int averagePeriod,
-                           const ExchangeLogSink& log)
+                           const ExchangeLogSink& log, const TLoadProgress& progress)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
     QString error;
     try {
-        if (ScanDataFile(config, path, averagePeriod))
+        if (ScanDataFile(config, path, averagePeriod, progress))
             return {TDataFileLoad::Result::Complete, {}};
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             Fail(file.errorString());
-        ReadDevices(config, file, averagePeriod);
+        ReadDevices(config, file, averagePeriod, progress);
         return {TDataFileLoad::Result::Complete, {}};
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());

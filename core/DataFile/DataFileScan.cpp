@@ -87,7 +87,10 @@ std::optional<std::string_view> Attribute(const XML_Char** attributes, const cha
 
 class TScan {
 public:
-    TScan(const THardConfig& config, int averagePeriod) : config_(config), averagePeriod_(averagePeriod) {}
+    TScan(const THardConfig& config, int averagePeriod, const TLoadProgress& progress)
+        : config_(config), averagePeriod_(averagePeriod), progress_(progress)
+    {
+    }
 
     bool Run(const QString& path);
 
@@ -127,6 +130,7 @@ private:
 
     const THardConfig& config_;
     const int averagePeriod_;
+    const TLoadProgress& progress_;
     XML_Parser parser_ = nullptr;
     int depth_ = 0;
     int skipping_ = 0;   // the level of an element whose content is not read, 0 for none
@@ -171,6 +175,8 @@ bool TScan::Run(const QString& path)
         const qint64 n = file.read(buffer + carried, kChunk);
         if (n < 0)
             return false;
+        if (progress_)
+            progress_(file.pos());
         size_t incomplete = 0;
         const size_t size = carried + static_cast<size_t>(n);
         if (!ValidUtf8(reinterpret_cast<const unsigned char*>(buffer), size, incomplete) || (n == 0 && incomplete))
@@ -297,7 +303,7 @@ std::optional<int> TScan::Index(const XML_Char** attributes, const char* name)
 
 } // namespace
 
-bool ScanDataFile(const THardConfig& config, const QString& path, int averagePeriod)
+bool ScanDataFile(const THardConfig& config, const QString& path, int averagePeriod, const TLoadProgress& progress)
 {
-    return TScan(config, averagePeriod).Run(path);
+    return TScan(config, averagePeriod, progress).Run(path);
 }

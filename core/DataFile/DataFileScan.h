@@ -7,9 +7,11 @@
 // anything else, a damaged file among them, it gives up; the caller then reads the file again from
 // the start with the stream reader, which puts back every sensor this reading touched and reports
 // the failure in the words it always has.
+#include "core/DataFile/DataFile.h"
+
 #include <QString>
 
 class THardConfig;
 
-// True when the whole document was read into the tree.
-bool ScanDataFile(const THardConfig& config, const QString& path, int averagePeriod);
+// True when the whole document was read into the tree; progress hears the octets read so far.
+bool ScanDataFile(const THardConfig& config, const QString& path, int averagePeriod, const TLoadProgress& progress = {});

@@ -47,3 +47,13 @@ TTIT* THardConfig::GetAirTIT() const
     const TSilos* silos = mb ? mb->GetSilos(AirSilos) : nullptr;
     return silos ? silos->GetTIT(AirTIT) : nullptr;
 }
+
+void THardConfig::ClearReadings() const
+{
+    for (const auto& mb : mbs_)
+        for (int s = 0; s < mb->SilosCount(); ++s) {
+            const TSilos* silos = mb->GetSilos(s);
+            for (int t = 0; t < silos->TITCount(); ++t)
+                silos->GetTIT(t)->ClearPoints();
+        }
+}

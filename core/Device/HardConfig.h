@@ -38,6 +38,9 @@ public:
     int IndexOfMB(int address) const;
     // The air-temperature sensor, nullptr when any step of its position does not exist.
     TTIT* GetAirTIT() const;
+    // Every sensor of every block loses its points, averaged points and pass values, as before a
+    // data file is read into the tree: it then holds exactly what the file holds.
+    void ClearReadings() const;
 
     // Position of the air-temperature sensor: block index, suspension index, sensor index;
     // -1 for none.

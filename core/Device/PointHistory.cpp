@@ -27,7 +27,8 @@ bool Earlier(const TTITPoint& a, const TTITPoint& b)
 }
 
 // Stable: points of equal time keep their order.
-void PutInTimeOrder(std::vector<TTITPoint>& points)
+template <class Points>
+void PutInTimeOrder(Points& points)
 {
     // Points read back from a file are in order already: checking costs far less than sorting.
     if (!std::is_sorted(points.begin(), points.end(), Earlier))
@@ -67,10 +68,11 @@ void TPointHistory::Store(TDateTime time, double value, int averagePeriod)
             oldWindow = WindowOf(points_[index]);
         points_[index].Value = value;
         points_[index].SetTime(time);
+        // The point's time may have moved, and with it its second or its window.
+        ++revision_;
         if (!InOrderAt(index)) {
             // Only possible when points closer than the span were loaded: put them in order again.
-            std::stable_sort(points_.begin(), points_.end(),
-                             [](const TTITPoint& a, const TTITPoint& b) { return a.Time < b.Time; });
+            PutInTimeOrder(points_);
             RebuildAverages(period);
             return;
         }
@@ -81,6 +83,8 @@ void TPointHistory::Store(TDateTime time, double value, int averagePeriod)
         point.Value = value;
         point.SetTime(time);
         index = static_cast<size_t>(at - points_.begin());
+        if (at != points_.end())
+            ++revision_;   // an averaged point may follow it
         points_.insert(at, point);
     }
     if (canUpdate && (period == 0 || points_.front().Days() == originDay_))
@@ -92,7 +96,7 @@ void TPointHistory::Store(TDateTime time, double value, int averagePeriod)
 void TPointHistory::Assign(std::vector<TTITPoint> points, int averagePeriod)
 {
     PutInTimeOrder(points);
-    points_ = std::move(points);
+    points_.assign(points.begin(), points.end());
     RebuildAverages(averagePeriod);
 }
 
@@ -125,6 +129,7 @@ void TPointHistory::Clear()
     averages_.clear();
     windows_.clear();
     averagesValid_ = true;
+    ++revision_;
 }
 
 void TPointHistory::ClearAverages()
@@ -132,6 +137,7 @@ void TPointHistory::ClearAverages()
     averages_.clear();
     windows_.clear();
     averagesValid_ = false;
+    ++revision_;
 }
 
 size_t TPointHistory::AverageCount() const
@@ -148,9 +154,9 @@ const TTITPoint& TPointHistory::Average(size_t index) const
 
 std::vector<TTITPoint> TPointHistory::Averages() const
 {
-    if (!averagesValid_)
-        return {};
-    return period_ == 0 ? points_ : averages_;
+    std::vector<TTITPoint> averages;
+    ReadAverages([&](const auto& points, uint64_t) { averages.assign(points.begin(), points.end()); });
+    return averages;
 }
 
 bool TPointHistory::CanUpdateAverages(int period) const
@@ -179,6 +185,7 @@ void TPointHistory::RebuildAverages(int averagePeriod)
     windows_.clear();
     period_ = std::max(averagePeriod, 0);
     averagesValid_ = true;
+    ++revision_;
     if (period_ == 0 || points_.empty())
         return;
     originDay_ = points_.front().Days();

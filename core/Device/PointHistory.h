@@ -7,12 +7,21 @@
 // that could move the windows (a new first day, another period, deleted points) rebuilds the
 // averages from scratch, which gives exactly what an incremental update gives.
 //
+// The points are kept in blocks (TPointList): a point added to years of history moves none of
+// the others. With one vector per sensor, the first pass after loading would move every history
+// into a vector twice its size at once: the history twice in memory.
+//
 // Not thread-safe on its own; the owning sensor guards it.
 #include "core/TITPoint.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <span>
 #include <vector>
+
+// A history's points in time order.
+using TPointList = std::deque<TTITPoint>;
 
 // Two stores closer than this many days (0.0864 s) are one poll: the later one replaces the value.
 inline constexpr double kSamePointSpan = 1e-6;
@@ -47,11 +56,28 @@ public:
 
     size_t PointCount() const { return points_.size(); }
     const TTITPoint& Point(size_t index) const { return points_[index]; }
-    const std::vector<TTITPoint>& Points() const { return points_; }
+    const TPointList& Points() const { return points_; }
 
     size_t AverageCount() const;
     const TTITPoint& Average(size_t index) const;
     std::vector<TTITPoint> Averages() const;
+
+    // Changes whenever the averaged points change other than by new ones after the last (which
+    // may give the last one another value, never another time). A reader that has read the
+    // first n averaged points and finds the same revision later needs to read only the rest.
+    uint64_t Revision() const { return revision_; }
+    // Hands the averaged points (a range of TTITPoint in time order, read where they are kept)
+    // and the revision to read(points, revision).
+    template <class Read>
+    void ReadAverages(Read&& read) const
+    {
+        if (!averagesValid_)
+            read(std::span<const TTITPoint>(), revision_);
+        else if (period_ == 0)
+            read(points_, revision_);
+        else
+            read(std::span<const TTITPoint>(averages_), revision_);
+    }
 
     // Index of the first point at the time or later (PointCount() when none).
     size_t FirstAtOrAfter(TDateTime time) const;
@@ -69,11 +95,12 @@ private:
     int64_t WindowOf(const TTITPoint& point) const;
     TDateTime WindowEnd(int64_t window) const;
 
-    std::vector<TTITPoint> points_;
+    TPointList points_;
     // Averaged points for a period above 0; with period 0 the points themselves serve.
     std::vector<TTITPoint> averages_;
     std::vector<int64_t> windows_;   // the window number of each averaged point, ascending
     bool averagesValid_ = true;       // false after ClearAverages, until the next rebuild
     int period_ = 0;                  // minutes the averages were built for
     int64_t originDay_ = 0;           // the first point's day when they were built
+    uint64_t revision_ = 0;
 };

@@ -11,7 +11,7 @@
 bool TTIT::SavePoints(TDataFileWriter& out, const std::function<void()>& opening) const
 {
     std::lock_guard guard(lock_);
-    const std::vector<TTITPoint>& points = history_.Points();
+    const TPointList& points = history_.Points();
     if (points.empty())
         return false;
     opening();

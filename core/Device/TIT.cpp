@@ -369,7 +369,7 @@ std::optional<TTITPoint> TTIT::GetAverage(int index) const
 std::vector<TTITPoint> TTIT::Points() const
 {
     std::lock_guard guard(lock_);
-    return history_.Points();
+    return {history_.Points().begin(), history_.Points().end()};
 }
 
 std::vector<TTITPoint> TTIT::Averages() const

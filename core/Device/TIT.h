@@ -123,6 +123,15 @@ public:
     std::optional<TTITPoint> GetAverage(int index) const;
     std::vector<TTITPoint> Points() const;
     std::vector<TTITPoint> Averages() const;
+    // Hands the averaged points and their revision to read(points, revision) under the
+    // sensor's lock, where they are kept (TPointHistory::ReadAverages); read must not call the
+    // sensor.
+    template <class Read>
+    void ReadAverages(Read&& read) const
+    {
+        std::lock_guard guard(lock_);
+        history_.ReadAverages(read);
+    }
 
 private:
     // Which rate check a store still owes: the point of the pass's day was missing when the

@@ -1,6 +1,9 @@
 #include "core/Exchange/CommutatorCommands.h"
 
+#include "base/Format.h"
 #include "base/HexText.h"
+#include "comm/ControllerCommand.h"
+#include "comm/PortException.h"
 #include "core/Exchange/CommLine.h"
 #include "core/Parameters.h"
 
@@ -18,13 +21,24 @@ DynByteArray SwitchFrame(uint8_t target, bool on, int attempt)
     return frame;
 }
 
-// One attempt: the frame in the buffer goes out and the reply's user data comes back in it.
-void Exchange(TCommLine& line, const Parameters& settings, DynByteArray& buffer)
+// The command as the operator knows it, for the text of its refusal.
+std::string CommandName(uint8_t target, bool on)
+{
+    if (target == kRelayModule)
+        return on ? "Включить реле" : "Отключить реле";
+    return Format(on ? "Включить местный блок №%d" : "Отключить местный блок №%d", target + 1);
+}
+
+// One attempt: the frame in the buffer goes out and the reply's user data comes back in it. A
+// reply refusing the command fails the attempt as silence does: the commutator did not switch.
+void Exchange(TCommLine& line, const Parameters& settings, DynByteArray& buffer, uint8_t target, bool on)
 {
     if (settings.NoCom)
         buffer = NoComSwitchReply();
     else
         line.Exchange(buffer, settings.TimeoutData);
+    if (controller_command::Refused(buffer, kCommutatorAddress))
+        throw EPortException(Format("Коммутатор КС-4 не принял команду \"%s\"", CommandName(target, on).c_str()));
 }
 
 } // namespace
@@ -49,7 +63,7 @@ bool SwitchMBCmd(TCommLine& line, const Parameters& settings, const ExchangeLogS
         DynByteArray buffer = SwitchFrame(block, on, attempt);
         PostExchangeLog(log, BytesToHex(buffer), kLogSent);
         try {
-            Exchange(line, settings, buffer);
+            Exchange(line, settings, buffer, block, on);
         } catch (const std::exception&) {
             if (attempt + 1 >= kSwitchAttempts)
                 throw;
@@ -66,7 +80,7 @@ bool SwitchRelay(TCommLine& line, const Parameters& settings, const ExchangeLogS
         DynByteArray buffer = SwitchFrame(kRelayModule, on, attempt);
         PostExchangeLog(log, "<-: " + BytesToHex(buffer), kLogSent);
         try {
-            Exchange(line, settings, buffer);
+            Exchange(line, settings, buffer, kRelayModule, on);
             PostExchangeLog(log, "->: " + BytesToHex(buffer), kLogReply);
             return true;
         } catch (const std::exception& e) {

@@ -3,7 +3,9 @@
 // alarm relay. Each is tried up to 15 times, the attempt's number going in the request's last
 // octet. They go out on the line with the settings' reply time-out (Parameters::TimeoutData); in
 // the no-port mode (Parameters::NoCom) nothing is sent and every command gets the same fixed
-// reply. Their log lines go to the given sink.
+// reply. Their log lines go to the given sink. A reply that refuses the command (the link
+// function 1) fails its attempt as silence does, with EPortException "Коммутатор КС-4 не принял
+// команду "<command>"": the commutator did not switch.
 #include "comm/ExchangeLog.h"
 #include "comm/FT3Frame.h"
 

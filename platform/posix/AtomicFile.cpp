@@ -3,11 +3,15 @@
 #include "platform/posix/FileDescriptor.h"
 #include "platform/posix/FileMode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,48 +76,111 @@ ReadResult ReadWholeFile(const std::string& path, std::string& octets, std::stri
 
 bool WriteFileAtomically(const std::string& path, std::string_view octets, std::string* error)
 {
-    const std::string target = RealTarget(path);
-    const std::string folder = FolderOf(target);
-    const auto slash = target.rfind('/');
-    std::string temp = folder + "/." + (slash == std::string::npos ? target : target.substr(slash + 1)) + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        SetError(error, "create a temporary file in " + folder);
+    TFileReplacement file(path);
+    if (!file.Open(error))
+        return false;
+    if (!WriteAll(file.Descriptor(), octets)) {
+        SetError(error, "write " + path);
         return false;
     }
-    const mode_t mode = ModeForReplacing(target);
-    const auto fail = [&](const std::string& what) {
-        SetError(error, what);
-        const int saved = errno;
-        if (fd >= 0)
-            close(fd);
-        unlink(temp.c_str());
-        errno = saved;
+    return file.Commit(error);
+}
+
+namespace {
+
+const std::string kTemporaryMark = ".Tavik_zuzid-";
+constexpr size_t kTemporaryLetters = 6;   // what mkostemp puts for its XXXXXX
+
+// ".<name>.Tavik_zuzid-" followed by exactly six letters or digits.
+bool IsTemporaryOf(std::string_view entry, const std::string& name)
+{
+    const size_t stem = 1 + name.size() + kTemporaryMark.size();
+    if (entry.size() != stem + kTemporaryLetters || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+        entry.substr(1 + name.size(), kTemporaryMark.size()) != kTemporaryMark)
         return false;
-    };
-    if (fchmod(fd, mode) != 0)
-        return fail("set the permissions of " + temp);
-    if (!WriteAll(fd, octets))
-        return fail("write " + temp);
-    if (fsync(fd) != 0)
-        return fail("flush " + temp);
-    if (close(fd) != 0) {
-        SetError(error, "close " + temp);
-        unlink(temp.c_str());
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(stem), entry.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+} // namespace
+
+TFileReplacement::TFileReplacement(const std::string& path) : target_(RealTarget(path)), folder_(FolderOf(target_))
+{
+    const auto slash = target_.rfind('/');
+    name_ = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+}
+
+TFileReplacement::~TFileReplacement()
+{
+    if (!temp_.empty())
+        unlink(temp_.c_str());
+}
+
+bool TFileReplacement::Open(std::string* error)
+{
+    RemoveLeftovers();
+    std::string temp = folder_ + "/." + name_ + kTemporaryMark + std::string(kTemporaryLetters, 'X');
+    file_.Reset(mkostemp(temp.data(), O_CLOEXEC));
+    if (file_.Get() < 0) {
+        SetError(error, "create a temporary file in " + folder_);
         return false;
     }
-    if (rename(temp.c_str(), target.c_str()) != 0) {
-        SetError(error, "replace " + target);
-        const int saved = errno;
-        unlink(temp.c_str());
-        errno = saved;
+    temp_ = temp;
+    // Held until the file has its name: another replacement's cleaning passes it by meanwhile
+    // (all but the instant between making and locking it).
+    if (flock(file_.Get(), LOCK_EX) != 0 || fchmod(file_.Get(), ModeForReplacing(target_)) != 0) {
+        SetError(error, "set up " + temp_);
         return false;
-    }
-    // The rename itself must reach the disk too, or a power cut could bring the old file back.
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
     }
     return true;
+}
+
+bool TFileReplacement::Commit(std::string* error, const FolderSync& syncFolder)
+{
+    if (fsync(file_.Get()) != 0) {
+        SetError(error, "flush " + temp_);
+        return false;
+    }
+    // Renamed while still locked, so that no other replacement takes it for a leftover.
+    if (rename(temp_.c_str(), target_.c_str()) != 0) {
+        SetError(error, "replace " + target_);
+        return false;
+    }
+    temp_.clear();
+    file_.Reset();   // its text is on the disk already
+    if (!syncFolder(folder_)) {
+        SetError(error, "sync the folder " + folder_);
+        return false;
+    }
+    return true;
+}
+
+bool TFileReplacement::SyncFolder(const std::string& folder)
+{
+    FileDescriptor dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0)
+        return false;
+    return fsync(dir.Get()) == 0 || errno == EINVAL;
+}
+
+// A leftover is removed only while no writer holds its lock, and only when the name still is
+// that file after the lock was taken.
+void TFileReplacement::RemoveLeftovers() const
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder_.c_str()), closedir);
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir.get())) {
+        if (!IsTemporaryOf(entry->d_name, name_))
+            continue;
+        const int at = dirfd(dir.get());
+        const FileDescriptor leftover(openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened {}, named {};
+        if (leftover.Get() < 0 || fstat(leftover.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            flock(leftover.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == opened.st_ino &&
+            named.st_dev == opened.st_dev)
+            unlinkat(at, entry->d_name, 0);
+    }
 }

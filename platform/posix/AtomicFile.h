@@ -1,7 +1,11 @@
 #pragma once
 // Whole-file reading and atomic replacement. A replaced file is either the old one or the new
 // one, never a mixture or a stump: the new text goes to a temporary file in the same folder,
-// reaches the disk (fsync), and only then takes the file's name.
+// reaches the disk (fsync), and only then takes the file's name; then the folder reaches the
+// disk too, or a power cut could bring the old file back under the name.
+#include "platform/posix/FileDescriptor.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,3 +19,44 @@ ReadResult ReadWholeFile(const std::string& path, std::string& octets, std::stri
 // its permissions; a new file gets those the user's umask gives (FileMode.h). Returns false and leaves the old file as it was when anything fails; `error`
 // then says why.
 bool WriteFileAtomically(const std::string& path, std::string_view octets, std::string* error = nullptr);
+
+// A file replaced by a text written in parts (a data file of years of readings). The text goes
+// to a temporary file beside the target (the file a symbolic link points to), named
+// ".<name>.Tavik_zuzid-XXXXXX" (six letters or digits), with the target's permissions, locked
+// while it is written. Dropped uncommitted, the replacement leaves the target as it was and no
+// temporary file.
+//
+// A process killed between writing and renaming (or a power cut) leaves its temporary file; the
+// next replacement of the same target removes those no writer holds. No other file is touched,
+// however alike its name.
+class TFileReplacement {
+public:
+    explicit TFileReplacement(const std::string& path);
+    ~TFileReplacement();
+    TFileReplacement(const TFileReplacement&) = delete;
+    TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+    // Removes the leftovers and makes the temporary file; false, with `error` saying why, when
+    // it cannot be made.
+    bool Open(std::string* error = nullptr);
+    // The temporary file, open for writing, while the replacement is open.
+    int Descriptor() const { return file_.Get(); }
+
+    // How the folder's entries reach the disk after the rename; true when they did.
+    using FolderSync = std::function<bool(const std::string& folder)>;
+    // Brings the text to the disk, gives it the target's name and syncs the folder. False, with
+    // `error` saying why, when a step fails: up to the rename the target stays as it was.
+    bool Commit(std::string* error = nullptr, const FolderSync& syncFolder = SyncFolder);
+
+    // fsync of the folder; a file system that cannot sync a folder counts as synced.
+    static bool SyncFolder(const std::string& folder);
+
+private:
+    void RemoveLeftovers() const;
+
+    std::string target_;
+    std::string folder_;
+    std::string name_;
+    std::string temp_;
+    FileDescriptor file_;
+};

@@ -45,6 +45,25 @@ void TrpBand::ReleaseDataSource()
     ownedCrossDataSet_.reset();
 }
 
+int TrpBand::DataLevel() const
+{
+    switch (BandType) {
+    case btMasterHeader: case btMasterData: case btMasterFooter:
+        return 1;
+    case btDetailHeader: case btDetailData: case btDetailFooter:
+        return 2;
+    case btSubDetailHeader: case btSubDetailData: case btSubDetailFooter:
+        return 3;
+    case btGroupHeader: case btGroupFooter:
+        // A group whose Master names no data band is never walked.
+        return DataBand && IsDataBand(DataBand->BandType) ? DataBand->DataLevel() : 0;
+    case btChild:
+        return ParentBand ? ParentBand->DataLevel() : 0;
+    default:
+        return 0;
+    }
+}
+
 bool TrpBand::Exists() const
 {
     return View || (BandType == btNone && !Objects.empty());

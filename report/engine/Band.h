@@ -45,6 +45,9 @@ inline bool IsDataBand(int bandType)
     return bandType == btMasterData || bandType == btDetailData || bandType == btSubDetailData;
 }
 
+// The data band types of the levels 1 (master), 2 (detail) and 3 (sub-detail), at level - 1.
+inline constexpr int kDataBandOfLevel[] = {btMasterData, btDetailData, btSubDetailData};
+
 class TrpBand {
 public:
     // An empty band of that type: no objects, no chain, LINE# and LINETHROUGH# 1, visible.
@@ -76,10 +79,15 @@ public:
     int NeededHeight = -1;
     int PrintedHeight = 0;
     TrpBand* Child = nullptr;
+    // While a child band draws: the band that drew it, whose data level it prints at.
+    TrpBand* ParentBand = nullptr;
     // A group header's condition, in the parser's postfix form, and its value when the group
     // last started (unassigned until then).
     QString Condition;
     QVariant GroupValue;
+    // A group header: its group has begun (the header printed where the group starts) and has
+    // not ended; a page or column break repeats the headers of such groups only.
+    bool GroupBegun = false;
     TrpDataset* DataSet = nullptr;
     // The source whose records repeat the band's cross cells, when not the Cross data band's.
     TrpDataset* CrossDataSet = nullptr;
@@ -129,6 +137,9 @@ public:
     // A band exists when it has a band object, or is the None band with objects; a band that
     // does not exist prints nothing and never breaks a page.
     bool Exists() const;
+    // The data level the band prints at: 1 to 3 for the bands of master, detail and sub-detail
+    // records, their groups and the children of those; 0 for the bands of the page itself.
+    int DataLevel() const;
     // Prints the band at the page's current position with its child; true when it broke a page
     // or column (on a sub-report's page: when it did not fit and the parent must break).
     bool Draw();
@@ -194,6 +205,8 @@ private:
 
     // The band itself at PosY, without its child; true when sub-reports did not finish.
     bool DrawItself();
+    // Draws the child band; true when it broke a page or column.
+    bool DrawChild();
     bool DrawObjects();
     void DrawObject(TrpView* view);
     // Writes the object into the prepared page being filled, shifted by (dx, dy).

@@ -123,7 +123,7 @@ bool TrpBand::Draw()
             } else {
                 if (DrawItself())
                     result = true;
-                if (Child && Child->Draw())
+                if (DrawChild())
                     result = true;
                 // The new page begins when a band of the body comes to print on it, so the
                 // report's last band leaves no empty page behind.
@@ -132,8 +132,8 @@ bool TrpBand::Draw()
             }
         }
     } else {
-        if (PrintChildIfInvisible && Child)
-            Child->Draw();
+        if (PrintChildIfInvisible)
+            DrawChild();
         if (IsDataBand(BandType))
             Accumulate();
     }
@@ -203,6 +203,19 @@ bool TrpBand::DrawItself()
         Accumulate();
     Top = designTop;
     return subReports && !SubReportsAllDone;
+}
+
+bool TrpBand::DrawChild()
+{
+    if (!Child)
+        return false;
+    // A template whose child bands come back to a band of the chain would print it for ever:
+    // the chain ends before a band it is drawing already.
+    for (const TrpBand* drawing = this; drawing; drawing = drawing->ParentBand)
+        if (drawing == Child)
+            return false;
+    const QScopedValueRollback parent(Child->ParentBand, this);
+    return Child->Draw();
 }
 
 void TrpBand::NextBandColumn()

@@ -15,12 +15,26 @@
 
 namespace {
 
-constexpr int kDataBandOfLevel[] = {btMasterData, btDetailData, btSubDetailData};
-
 void StartGroup(TrpBand& header)
 {
     header.SetLineNo(header.LineNo + 1);
     ++header.LineThroughNo;
+}
+
+// The group of that header and the groups inside it end.
+void EndGroups(TrpBand* header)
+{
+    for (; header; header = header->NextGroup)
+        header->GroupBegun = false;
+}
+
+// The group header whose footer that band is, among the groups of the data band.
+TrpBand* GroupOfFooter(const TrpBand& footer, const TrpBand& dataBand)
+{
+    TrpBand* header = dataBand.FirstGroup;
+    while (header && header->GroupFooter != &footer)
+        header = header->NextGroup;
+    return header;
 }
 
 }  // namespace
@@ -47,9 +61,20 @@ void TrpPage::FlushQueue()
             NewPage();
         }
     }
-    for (const TQueued& queued : bands)
-        if (queued.Band->Exists())
-            PrintBand(queued.Band);
+    for (const TQueued& queued : bands) {
+        TrpBand* band = queued.Band;
+        // A group begins as its header prints; its footer prints after the groups inside it
+        // ended, and ends it. A break meanwhile repeats the headers of the groups that go on.
+        TrpBand* ending = band->BandType == btGroupFooter ? GroupOfFooter(*band, *queued.Owner) : nullptr;
+        if (band->BandType == btGroupHeader)
+            band->GroupBegun = true;
+        if (ending)
+            EndGroups(ending->NextGroup);
+        if (band->Exists())
+            PrintBand(band);
+        if (ending)
+            ending->GroupBegun = false;
+    }
 }
 
 bool TrpPage::IsQueued(const TrpBand* band) const
@@ -210,6 +235,7 @@ void TrpPage::CheckGroups(TrpBand& band, bool counted)
         // When every group that ends printed nothing, what still waits waits for a record.
         if (silent != header)
             FlushQueue();
+        EndGroups(header);
         if (atEnd)
             return;
         if (steppedBack)

@@ -105,9 +105,9 @@ public:
     void BuildPage();
     // Frees the bands.
     void EndReport();
-    // Page and column breaks; the band that asked for a column break repeats its header.
-    // NewPage is true when it began a page; a page that holds nothing of the report's body yet
-    // is kept instead.
+    // Page and column breaks. NewPage is true when it began a page; a page that holds nothing
+    // of the report's body yet is kept instead. NewColumn, asked by a band, repeats the headers
+    // of the groups that go on past the break and, for a data band, the data band's header.
     bool NewPage();
     void NewColumn(TrpBand* band);
     // The next page column, or a new page after the last: NewColumn without repeating headers.
@@ -207,6 +207,8 @@ private:
     void StartDialogPage();
     // After the data loop: column footer, summary, the page footers.
     void EndPageBuild();
+    // After a break the band asked for: the headers of the groups that go on past it, each once.
+    void RepeatGroupHeaders(TrpBand* asking);
     void RunDataLoop(int level, int deepest);
     // After a record: the footers of the groups that end and the headers of those that start;
     // counted when the record is yet to be counted in the band's LINE#.

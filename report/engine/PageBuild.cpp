@@ -1,12 +1,14 @@
 // The build of one report page: title, page header, the data loop, summary and the page
 // footers; page and column breaks; a page that continues on the previous one.
+#include <optional>
+
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 #include "report/data/Dataset.h"
 #include "report/engine/EMFPages.h"
 #include "report/engine/Page.h"
 #include "report/engine/Report.h"
-#include "report/expr/ReportVariant.h"
 #include "report/objects/BandView.h"
 #include "report/runtime/CurrentScope.h"
 #include "report/runtime/EngineRoutines.h"
@@ -291,25 +293,30 @@ void TrpPage::NewColumn(TrpBand* band)
     TFurnitureScope furniture(furniture_);
     if (!NextColumn())
         return;   // still on the page just begun, its headers printed
-    // The headers of the groups that go on, and the data band's header, again on the new column:
-    // those before a group header that asks, down to the group of a group footer that asks (the
-    // inner groups have ended), none for a master footer (every group has ended) nor for a
-    // group that has not begun.
-    TrpBand* end = band;
-    if (band && band->BandType == btGroupFooter) {
-        end = nullptr;
-        for (TrpBand* header = Bands[btGroupHeader]; header && header->View; header = header->Next)
-            if (header->GroupFooter == band)
-                end = header->Next;
-    } else if (band && band->BandType == btMasterFooter) {
-        end = Bands[btGroupHeader];
-    }
-    for (TrpBand* header = Bands[btGroupHeader]; header && header->View && header != end; header = header->Next) {
-        header->KeepValues = true;
-        if ((header->Flags & bfRepeatHeader) && !NoRepeatHeaders && !VarIsEmpty(header->GroupValue))
-            PrintBand(header);
-        header->KeepValues = false;
-    }
+    if (!NoRepeatHeaders)
+        RepeatGroupHeaders(band);
     if (band && IsDataBand(band->BandType) && band->HeaderBand && (band->HeaderBand->Flags & bfRepeatHeader))
         PrintBand(band->HeaderBand);
+}
+
+void TrpPage::RepeatGroupHeaders(TrpBand* asking)
+{
+    if (!asking)
+        return;
+    // The band that asked prints once, where it moved to: a child that asked does not print
+    // with a header that repeats.
+    std::optional<QScopedValueRollback<TrpBand*>> cut;
+    if (TrpBand* parent = asking->ParentBand)
+        cut.emplace(parent->Child, nullptr);
+    // The groups that began before the break and go on after it, on the level of the band that
+    // asked and the levels outside it, outer first; the band that asked is not repeated.
+    const int level = asking->DataLevel();
+    for (int l = 1; l <= level; ++l)
+        for (TrpBand* data = Bands[size_t(kDataBandOfLevel[l - 1])]; data; data = data->Next)
+            for (TrpBand* header = data->FirstGroup; header; header = header->NextGroup)
+                if (header != asking && header->GroupBegun && (header->Flags & bfRepeatHeader)) {
+                    header->KeepValues = true;   // the group's value and totals go on
+                    PrintBand(header);
+                    header->KeepValues = false;
+                }
 }

@@ -39,6 +39,12 @@ int Twips(double units)
     return int(Round(units * kTwipsPerUnit));
 }
 
+// A cell's edge, whatever its record says: the page's table takes only cells on the page.
+int64_t EdgeTwips(double units)
+{
+    return Round(units * kTwipsPerUnit);
+}
+
 // Appends the octets with one copy. QByteArray's own append of a character string goes
 // through its general insertion, which costs a page of cells more than writing them does.
 void Put(QByteArray& rtf, std::string_view octets)
@@ -93,22 +99,37 @@ void AppendStyleWords(QByteArray& rtf, TFontStyles style)
         Put(rtf, "\\strike");
 }
 
-void AppendAlignmentWords(QByteArray& rtf, int32_t alignment)
+// The paragraph's alignment; none for left.
+bool AppendParagraphAlignment(QByteArray& rtf, int32_t alignment)
 {
-    const qsizetype start = rtf.size();
     if ((alignment & 3) == taJustify)
         Put(rtf, "\\qj");
     else if (alignment & taRight)
         Put(rtf, "\\qr");
     else if (alignment & taCenter)
         Put(rtf, "\\qc");
+    else
+        return false;
+    return true;
+}
+
+// The cell's vertical alignment; none for the top.
+bool AppendVerticalAlignment(QByteArray& rtf, int32_t alignment)
+{
+    const qsizetype start = rtf.size();
     if (alignment & taVertical)
         Put(rtf, "\\clvertalt");
     if (alignment & taMiddle)
         Put(rtf, "\\clvertalc");
     if (alignment & taDown)
         Put(rtf, "\\clvertalb");
-    if (rtf.size() == start)
+    return rtf.size() != start;
+}
+
+void AppendAlignmentWords(QByteArray& rtf, int32_t alignment)
+{
+    const bool paragraph = AppendParagraphAlignment(rtf, alignment);
+    if (!AppendVerticalAlignment(rtf, alignment) && !paragraph)
         Put(rtf, "\\ql");
 }
 
@@ -308,8 +329,21 @@ void TrpRtfAdvExport::WritePage()
         for (const TPicture& picture : pictures_)
             WritePicture(picture);
     Put(page_, "\\margtsxn0 \r\n\\par ");
+    std::vector<TrpRtfPageGrid::TRect> rects;
+    rects.reserve(cells_.size());
+    // Each edge rounded where it is, so that cells that meet on the page meet in the table.
     for (const TCell& cell : cells_)
-        WriteCell(cell);
+        rects.push_back({EdgeTwips(cell.Left * ScaleX), EdgeTwips(cell.Top * ScaleY),
+                         EdgeTwips((int64_t(cell.Left) + cell.Width) * ScaleX),
+                         EdgeTwips((int64_t(cell.Top) + cell.Height) * ScaleY)});
+    const QSize page = PageSize();
+    const TrpRtfPageGrid grid(rects, Twips(page.width()), Twips(page.height()));
+    // The table in one box of its size at the page's top left, behind the cells it cannot hold.
+    if (!grid.Empty())
+        WriteInBox(0, 0, grid.Width(), grid.Height(), [&] { AppendGridRows(grid, rects); });
+    for (size_t i = 0; i < cells_.size(); ++i)
+        if (!grid.Holds(i))
+            WriteCell(cells_[i]);
     Put(page_, "\\pard\r\n");
     SpoolPage();
     pageWritten_ = true;
@@ -364,17 +398,22 @@ void TrpRtfAdvExport::WriteCell(const TCell& cell)
     const int top = Twips(cell.Top * ScaleY);
     const int width = Twips(cell.Width * ScaleX);
     const int height = Twips(cell.Height * ScaleY);
-    // The row in its text box, and once more as the box's result for readers without boxes.
+    WriteInBox(left, top, width, height, [&] { AppendRow(cell, left, top, width, height); });
+}
+
+void TrpRtfAdvExport::WriteInBox(int left, int top, int width, int height, const std::function<void()>& appendContent)
+{
+    // The content in its text box, and once more as the box's result for readers without boxes.
     AppendBoxHead(page_, left, top, width, height);
-    const qsizetype rowStart = page_.size();
-    AppendRow(cell, left, top, width, height);
-    const qsizetype rowLength = page_.size() - rowStart;
+    const qsizetype contentStart = page_.size();
+    appendContent();
+    const qsizetype contentLength = page_.size() - contentStart;
     const char kResult[] = "}}{\\shprslt ";
-    page_.reserve(page_.size() + qsizetype(sizeof kResult) + rowLength + 2);   // the row stays where it is
+    page_.reserve(page_.size() + qsizetype(sizeof kResult) + contentLength + 2);   // the content stays where it is
     Put(page_, std::string_view(kResult, sizeof kResult - 1));
     const qsizetype copyAt = page_.size();
-    page_.resize(copyAt + rowLength);
-    std::memcpy(page_.data() + copyAt, page_.constData() + rowStart, size_t(rowLength));
+    page_.resize(copyAt + contentLength);
+    std::memcpy(page_.data() + copyAt, page_.constData() + contentStart, size_t(contentLength));
     Put(page_, "}}");
 }
 
@@ -388,33 +427,100 @@ void TrpRtfAdvExport::AppendRow(const TCell& cell, int left, int top, int width,
     AppendNumber(rtf, "\\trgaph5\\trrh", height);
     // Without its own width a reader may give the row the widest width of the rows before.
     AppendNumber(rtf, "\\trftsWidth3\\trwWidth", width);
+    AppendCellLook(cell, cell.FrameTyp);
+    AppendNumber(rtf, "\\cellx", width);
+    if (!cell.Rich)
+        AppendAlignmentWords(rtf, cell.Alignment);
+    AppendCellText(cell);
+    Put(rtf, "\\cell\\pard\\intbl\\intbl\\row\\pard");
+}
+
+void TrpRtfAdvExport::AppendGridRows(const TrpRtfPageGrid& grid, const std::vector<TrpRtfPageGrid::TRect>& rects)
+{
+    QByteArray& rtf = page_;
+    const int width = grid.Width();
+    for (const TrpRtfPageGrid::TBand& band : grid.Bands()) {
+        // Exactly the band's height, whatever its cells hold; every row as wide as the table.
+        AppendNumber(rtf, "\\trowd\\trgaph5\\trrh", -band.Height);
+        AppendNumber(rtf, "\\trftsWidth3\\trwWidth", width);
+        int64_t right = 0;
+        for (const TrpRtfPageGrid::TPart& part : band.Parts) {
+            const TCell& cell = cells_[part.Cell];
+            if (rects[part.Cell].Left > right)
+                AppendNumber(rtf, "\\cellx", rects[part.Cell].Left);   // an empty cell in the gap
+            if (!part.First)
+                Put(rtf, "\\clvmrg");
+            else if (!part.Last)
+                Put(rtf, "\\clvmgf");
+            // The frame's top on the cell's first band, its bottom on its last.
+            int sides = cell.FrameTyp;
+            if (!part.First)
+                sides &= ~frTop;
+            if (!part.Last)
+                sides &= ~frBottom;
+            AppendCellLook(cell, sides);
+            if (!cell.Rich)
+                AppendVerticalAlignment(rtf, cell.Alignment);
+            right = rects[part.Cell].Right;
+            AppendNumber(rtf, "\\cellx", right);
+        }
+        if (right < width)
+            AppendNumber(rtf, "\\cellx", width);
+        Put(rtf, "\r\n");
+        right = 0;
+        for (const TrpRtfPageGrid::TPart& part : band.Parts) {
+            const TCell& cell = cells_[part.Cell];
+            if (rects[part.Cell].Left > right)
+                Put(rtf, "\\pard\\intbl\\cell");
+            Put(rtf, "\\pard\\intbl");
+            // A merged cell's text goes into its first band.
+            if (part.First) {
+                if (!cell.Rich)
+                    AppendParagraphAlignment(rtf, cell.Alignment);
+                AppendCellText(cell);
+            }
+            Put(rtf, "\\cell");
+            right = rects[part.Cell].Right;
+        }
+        if (right < width)
+            Put(rtf, "\\pard\\intbl\\cell");
+        Put(rtf, "\\row\r\n");
+    }
+    Put(rtf, "\\pard");
+}
+
+// The fill (a rich text has none) and the frame's sides given.
+void TrpRtfAdvExport::AppendCellLook(const TCell& cell, int frameSides)
+{
+    QByteArray& rtf = page_;
     if (!cell.Rich && HasBackground(cell.FillColor))
         AppendNumber(rtf, "\\clcbpat", ColourIndex(cell.FillColor));
-    if (cell.FrameTyp & frLeft)
+    if (frameSides & frLeft)
         Put(rtf, "\\clbrdrl\\brdrw15\\brdrs");
-    if (cell.FrameTyp & frRight)
+    if (frameSides & frRight)
         Put(rtf, "\\clbrdrr\\brdrw15\\brdrs");
-    if (cell.FrameTyp & frTop)
+    if (frameSides & frTop)
         Put(rtf, "\\clbrdrt\\brdrw15\\brdrs");
-    if (cell.FrameTyp & frBottom)
+    if (frameSides & frBottom)
         Put(rtf, "\\clbrdrb\\brdrw15\\brdrs");
-    AppendNumber(rtf, "\\cellx", width);
-    if (cell.Rich) {
-        rtf.append('{');
-        AppendCellLines(rtf, cell.Lines);
-        Put(rtf, "}\\cell\\pard\\intbl\\intbl\\row\\pard");
-        return;
+}
+
+// The cell's lines in a group, with the memo's character format; a rich text's plain.
+void TrpRtfAdvExport::AppendCellText(const TCell& cell)
+{
+    QByteArray& rtf = page_;
+    rtf.append('{');
+    if (!cell.Rich) {
+        // White text would vanish on the word processor's white page.
+        const TColor textColour = PlainColour(cell.Font.Color) == clWhite ? clBlack : cell.Font.Color;
+        AppendNumber(rtf, "\\f", FontIndex(cell.Font.Name));
+        AppendNumber(rtf, "\\fs", cell.Font.Size * 2);
+        AppendStyleWords(rtf, cell.Font.Style);
+        AppendNumber(rtf, "\\cf", ColourIndex(textColour));
+        rtf.append(' ');
     }
-    AppendAlignmentWords(rtf, cell.Alignment);
-    // White text would vanish on the word processor's white page.
-    const TColor textColour = PlainColour(cell.Font.Color) == clWhite ? clBlack : cell.Font.Color;
-    AppendNumber(rtf, "{\\f", FontIndex(cell.Font.Name));
-    AppendNumber(rtf, "\\fs", cell.Font.Size * 2);
-    AppendStyleWords(rtf, cell.Font.Style);
-    AppendNumber(rtf, "\\cf", ColourIndex(textColour));
-    rtf.append(' ');
     AppendCellLines(rtf, cell.Lines);
-    Put(rtf, "}\\cell\\pard\\intbl\\intbl\\row\\pard");
+    rtf.append('}');
 }
 
 int TrpRtfAdvExport::FontIndex(const QString& name)

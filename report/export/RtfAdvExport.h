@@ -1,16 +1,20 @@
 #pragma once
-// The RTF export filter: every memo and rich-text object of a page becomes a one-cell table
-// row at its absolute position (a rich text as its plain text), so that the report's layout
-// survives in a word processor; other objects can go in as pictures. The document declares
-// code page 1251; texts go through the shared RTF escaping.
+// The RTF export filter: the memos and rich-text objects of a page become table cells at their
+// absolute positions (a rich text as its plain text), so that the report's layout survives in a
+// word processor; other objects can go in as pictures. The document declares code page 1251;
+// texts go through the shared RTF escaping.
 //
-// Word places such rows by their position words; readers that do not (LibreOffice Writer lays
-// them out one under the other) place the text box each row stands in, a box of the row's size
-// at the same place on the page. Readers without text boxes read the row from the box's result.
+// The cells of a page that overlap no other stand in one table of the page (RtfPageGrid.h), its
+// rows the page's bands, in a text box at the page's top left: a word processor places it row by
+// row in time that grows with the pages. Every other cell is a one-cell row of its own with its
+// position words, which Word places by them; readers that do not (LibreOffice Writer lays rows
+// out one under the other) place the text box the row stands in, a box of the row's size at the
+// same place on the page. Readers without text boxes read the rows from each box's result.
 //
 // The file is: the head (paper of the first page, fixed margins), the font table, the colour
 // table, the pages, "\par}". Each page is written as it ends into a temporary file while the
 // tables fill; at the end the tables go out, then the pages: memory holds one page at a time.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +24,7 @@
 
 #include "report/export/ExportFilter.h"
 #include "report/export/PageRange.h"
+#include "report/export/RtfPageGrid.h"
 
 class QTemporaryFile;
 class TrpRunContext;
@@ -78,7 +83,11 @@ private:
     void SpoolPage();
     void WritePicture(const TPicture& picture);
     void WriteCell(const TCell& cell);
+    void WriteInBox(int left, int top, int width, int height, const std::function<void()>& appendContent);
     void AppendRow(const TCell& cell, int left, int top, int width, int height);
+    void AppendGridRows(const TrpRtfPageGrid& grid, const std::vector<TrpRtfPageGrid::TRect>& rects);
+    void AppendCellLook(const TCell& cell, int frameSides);
+    void AppendCellText(const TCell& cell);
     int FontIndex(const QString& name);
     int ColourIndex(TColor colour);
 

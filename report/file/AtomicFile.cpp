@@ -1,7 +1,9 @@
 #include "report/file/AtomicFile.h"
 
+#include <QFile>
 #include <QSaveFile>
 
+#include "platform/posix/WriteRefusal.h"
 #include "report/runtime/ReportErrors.h"
 
 namespace {
@@ -17,7 +19,8 @@ void WriteFileAtomically(const QString& fileName, const std::function<void(QIODe
 {
     QSaveFile file(fileName);   // discards the temporary file unless committed
     if (!file.open(QIODevice::WriteOnly))
-        throw WriteFailure(fileName, file.errorString());
+        throw WriteFailure(fileName, QString::fromStdString(WriteFailureReason(QFile::encodeName(fileName).toStdString(),
+                                                                               file.errorString().toStdString())));
     try {
         write(file);
     } catch (const EWriteError& error) {

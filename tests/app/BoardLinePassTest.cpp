@@ -17,6 +17,8 @@
 #include "app/schedule/TimerTh.h"
 #include "app/widgets/VSBPro.h"
 #include "core/Device/Device.h"
+#include "core/Exchange/CommutatorCommands.h"
+#include "core/Exchange/PassRunner.h"
 #include "core/ExchangeLog.h"
 #include "core/Parameters.h"
 #include "core/WindowMessages.h"
@@ -279,6 +281,53 @@ TEST(BoardLinePassTest, AFailedLineIsToldWhateverTheErrorListsSwitch)
     window->Monitor.Log.Post(QStringLiteral("Файл не записан"), kLogError);
     QCoreApplication::processEvents();
     EXPECT_TRUE(ErrorLines(*window).isEmpty());
+
+    window->close();
+    window.reset();
+    line.Stop();
+}
+
+// The commutator switches the block but refuses the alarm relay: with the error list's switch off,
+// as the program starts, the relay is told not switched in the title, the refusals reach the error
+// list, and the taskbar shows an error.
+TEST(BoardLinePassTest, ARelayTheCommutatorRefusesIsToldWhateverTheErrorListsSwitch)
+{
+    TAppFolders folders;
+    TScriptedModal modal;
+    ft3sim::Simulator line;
+    line.localBlock().SetDefaultReadings(ft3sim::WordsForTemperature(20.0));
+    // The block's two switches go through; every relay command after them is refused.
+    line.AddFault({.address = 0, .skip = 2, .faults = {.refused = true}});
+    line.Start();
+    std::filesystem::create_symlink(line.SlavePath(), folders.HomeFile("COM3").toStdString());
+    WriteLineFolder(folders, 1, {{0, 0}, {0, 1}});
+
+    auto window = std::make_unique<TMainWindowUnderTest>(QStringList{"/opt/Tavik_zuzid/Tavik_zuzid"}, modal);
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->Port->Enable()) << window->Port->Status();
+    ASSERT_FALSE(window->acShowErr->isChecked());
+    // 20 degrees is above a maximum of 10: the relay is called for.
+    window->Settings.MaxT = 10;
+    window->Settings.Relays[OverMaxT] = true;
+    QStringList titles;
+    QObject::connect(&window->Monitor.Passes, &TPassRunner::Title, window.get(),
+                     [&](const QString& title) { titles << title; });
+    RunFullPass(*window);
+
+    const QString reason = QStringLiteral("Превышение макс. Т - 1-1 ТИТ №0 val=");
+    ASSERT_GE(titles.size(), 3);
+    EXPECT_EQ(titles.mid(titles.size() - 3), (QStringList{QStringLiteral("Реле включено - Превышение макс. Т "),
+                                                          QStringLiteral("Реле не включено - Превышение макс. Т "),
+                                                          QStringLiteral("Реле не отключено - Превышение макс. Т ")}));
+    const QStringList errors = ErrorLines(*window);
+    ASSERT_EQ(errors.size(), 2) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Не удалось включить реле - ") + reason)) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].startsWith(QStringLiteral("Не удалось отключить реле - ") + reason)) << errors[1].toStdString();
+    EXPECT_TRUE(window->lbErr->isVisible());
+    EXPECT_EQ(window->accessibleDescription(), QStringLiteral("Error"));
+    const QString debug = QString::fromUtf8(ReadAll(folders.HomeFile("debug.log")));
+    EXPECT_EQ(debug.count(QStringLiteral("Error: Коммутатор КС-4 не принял команду \"Включить реле\"")), kSwitchAttempts);
 
     window->close();
     window.reset();

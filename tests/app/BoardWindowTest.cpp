@@ -365,6 +365,8 @@ TEST_F(BoardWindowTest, TheLastPollIsShownFromTheStartAndAfterTheHardwareConfigu
 
     modal.ThenDialog([](QDialog& dialog) { return TScriptedModal::Press(dialog, static_cast<TfmHardCfg&>(dialog).btnOk); });
     ASSERT_TRUE(window->Execute(window->acHardCnfg));
+    // The rebuilt board's data file is read beside the window.
+    ASSERT_TRUE(WaitFor([&] { return !window->DataFileActions->Busy(); }));
     expectLastPollShown();
     Close(window);
 }
@@ -397,7 +399,7 @@ TEST_F(BoardWindowTest, AClosingFromOutsideStopsThePassAndSavesItsReadingsAndThe
     ASSERT_TRUE(window->Execute(window->acFullExchg));
     ASSERT_TRUE(WaitFor([&] { return window->pbExchg->value() >= 3; }));
 
-    ASSERT_TRUE(window->CloseFromOutside());
+    ASSERT_TRUE(CloseFromOutsideAndWait(*window));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->SendTH(), nullptr);
     EXPECT_TRUE(modal.questions.empty());

@@ -101,7 +101,7 @@ TEST_F(ClosingWritesTest, ClosingFromOutsideTellsTheFailureInTheErrorList)
     window->Settings.MaxT = 46;
     MakeUnreadable(folders.SettingsFile());
     ASSERT_FALSE(window->acShowErr->isChecked());
-    ASSERT_TRUE(window->CloseFromOutside());
+    ASSERT_TRUE(CloseFromOutsideAndWait(*window));
     EXPECT_TRUE(modal.questions.empty());
     QStringList lines;
     for (int i = 0; i < window->lbErr->count(); ++i)

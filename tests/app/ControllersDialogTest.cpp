@@ -7,6 +7,7 @@
 #include "app/dialogs/CoefficientFraction.h"
 #include "comm/FT3Exceptions.h"
 #include "app/dialogs/FControllers.h"
+#include "app/dialogs/FProgress.h"
 #include "app/widgets/FlatPageControl.h"
 #include "core/Parameters.h"
 
@@ -14,13 +15,19 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 
+#include "support/WaitFor.h"
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -268,6 +275,8 @@ protected:
             channels.push_back(channel);
         });
         modal.Serve(dialog);
+        // Every command runs under the progress dialog, which closes when the command has ended.
+        modal.standingScripts[kProgress] = [](QDialog& shown) { return shown.exec(); };
     }
 
     void SetUp() override
@@ -302,6 +311,7 @@ protected:
     TScriptedModal modal;
     TfmControllers dialog;
     std::vector<TFailureChannel> channels;   // of every failure the sink got
+    const QString kProgress = QStringLiteral("fmProgress");
 };
 
 // One day's difference in whole seconds.
@@ -520,6 +530,90 @@ TEST_F(ControllersLineTest, ARefusedCommandIsToldWithWhatFailed)
     ClearLog();
     dialog.btWriteAll->click();
     EXPECT_TRUE(Errors().empty());
+}
+
+// A silent controller is waited for off the window's thread: the window goes on answering the
+// whole time, under the progress dialog, and the failure is told in a box as before.
+TEST_F(ControllersLineTest, ASilentControllerNeverHoldsTheWindow)
+{
+    sim.AddFault({.address = kCollectorAddress, .faults = {.silent = true}});
+    dialog.edClrTO->setValue(2);
+    // The window's turns while the request waits for its reply, and the longest gap between two.
+    int turns = 0;
+    qint64 longestMs = 0;
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 gap = sinceTurn.restart();
+        if (sim.Exchanges().empty())
+            return;
+        ++turns;
+        longestMs = std::max(longestMs, gap);
+    });
+    ticker.start();
+    dialog.btClearArchive->click();
+    ticker.stop();
+
+    // Two seconds of waiting hold some two hundred turns of 10 ms; a window held by the wait has
+    // none, and a gap as long as the wait.
+    EXPECT_GT(turns, 20);
+    EXPECT_LT(longestMs, 1000);
+    EXPECT_EQ(modal.standingShown, std::vector<QString>{kProgress});
+    const std::vector<std::string> errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Не удалось очистить архив измерений:\nНет ответа от контроллера с адресом 7", 0), 0u)
+        << errors[0];
+    EXPECT_EQ(channels, std::vector<TFailureChannel>{TFailureChannel::Asked});
+}
+
+// "Прервать операцию" stops waiting for a clearing at once, and a sequence after the parameter
+// under way, whose value is shown. The dialog stays until the command has stopped, and the
+// operator is told that it was stopped: whether the controller cleared its archive is not known.
+TEST_F(ControllersLineTest, TheOperatorMayStopACommand)
+{
+    collector->SetParameter(332, 0, {0xC8});
+    struct Case {
+        const char* what;
+        QPushButton* button;
+        ft3sim::ReplyFaults fault;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"clearing", dialog.btClearArchive, {.silent = true},
+         "Не удалось очистить архив измерений:\nКоманда прервана оператором"},
+        // Each reply a while late: the stop lands while the first parameter is read.
+        {"reading all", dialog.btReadAll, {.delay = std::chrono::milliseconds(300)},
+         "Считано параметров: 1 из 12, не считано: 11.\nКоманда прервана оператором"},
+    };
+    dialog.edClrTO->setValue(600);   // never waited for to its end
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearLog();
+        channels.clear();
+        sim.ClearFaults();
+        sim.ClearExchanges();
+        sim.AddFault({.address = kCollectorAddress, .faults = c.fault});
+        dialog.ed332_2->setValue(0);
+        bool stayed = false;
+        modal.standingScripts[kProgress] = [&](QDialog& shown) {
+            auto& progress = static_cast<TfmProgress&>(shown);
+            QTimer::singleShot(0, &progress, [&] {
+                ASSERT_TRUE(WaitFor([&] { return !sim.Exchanges().empty(); }));
+                progress.btCancel->click();
+                stayed = progress.isVisible() && !progress.btCancel->isEnabled();
+            });
+            return progress.exec();
+        };
+        c.button->click();
+        EXPECT_TRUE(stayed) << "the dialog waits, its button off, for the command to stop";
+        EXPECT_EQ(Errors(), std::vector<std::string>{c.told});
+        EXPECT_EQ(channels, std::vector<TFailureChannel>{TFailureChannel::Asked});
+        EXPECT_NE(Log().back(), Plain("Ok"));
+    }
+    EXPECT_EQ(dialog.ed332_2->value(), 200) << "the parameter read before the stop is shown";
+    EXPECT_EQ(Requests().size(), 1u);
 }
 
 TEST_F(ControllersLineTest, EnteringAControlChoosesTheSingleParameter)

@@ -6,6 +6,7 @@
 // asked for first, and what cannot reach the data file at the end goes to a rescue file that
 // the next start offers to take back.
 #include "AppTestEnvironment.h"
+#include "DataPipe.h"
 #include "ScriptedModal.h"
 
 #include "app/files/AutoExport.h"
@@ -17,6 +18,8 @@
 #include "app/detail/DetailTree.h"
 #include "app/files/DataFileActions.h"
 #include "app/files/RescuedReadings.h"
+#include "app/widgets/VSBPro.h"
+#include "app/dialogs/FHardCfg.h"
 #include "MainWindowUnderTest.h"
 #include "app/main/FMain.h"
 #include "core/DB/DBConnection.h"
@@ -39,11 +42,14 @@
 #include <QFileDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include <algorithm>
 
@@ -151,6 +157,18 @@ protected:
         window->close();
         window.reset();
     }
+    // Waits until the readings are at rest: the work on the data file's thread, and what waited
+    // for it, has ended.
+    bool Settled() const
+    {
+        return WaitFor([this] { return window->DataFileActions->AtRest(); });
+    }
+    // Runs the action as the program does and waits until what it began has ended.
+    bool ExecuteSettled(QAction* action)
+    {
+        const bool ran = window->Execute(action);
+        return Settled() && ran;
+    }
     TTIT& FirstSensor() const { return *window->HardConfig->GetMB(0)->GetSilos(0)->GetTIT(0); }
     // Gives one sensor of the board a new point.
     void NewPoint(TDateTime time, double value)
@@ -171,7 +189,7 @@ protected:
     QString NewReadingsTable()
     {
         const QString connection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
-        TDBConnection db(connection);
+        TDBConnection db(connection, TDBOpen::MayCreate);
         CreateReadingsTable(db, "Readings");
         return connection;
     }
@@ -201,11 +219,11 @@ TEST_F(DataFileActionsTest, SavingAsAnotherFileLeavesTheReadingsUnsavedInTheMain
     main.Modified = true;
     const QString other = folders.HomeFile("copy.dxml");
     ThenFile(other);
-    ASSERT_TRUE(main.Execute(main.acSaveAsDAT));
+    ASSERT_TRUE(ExecuteSettled(main.acSaveAsDAT));
     EXPECT_TRUE(ReadAll(other).contains("<point "));
     EXPECT_TRUE(main.Modified);
     EXPECT_EQ(window->Settings.DataFile, folders.HomeFile("demo.dxml"));
-    ASSERT_TRUE(main.Execute(main.acSaveDAT));
+    ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
     EXPECT_FALSE(main.Modified);
     EXPECT_TRUE(ReadAll(window->Settings.DataFile).contains("<point "));
 }
@@ -223,14 +241,15 @@ TEST_F(DataFileActionsTest, APartlyReadFileIsWrittenOverOnlyWithTheOperatorsWord
     TfmMain& main = StartDemo();
     ASSERT_EQ(main.DataFileActions->PartlyReadFile(), window->Settings.DataFile);
     // The save after a pass leaves the file alone.
-    EXPECT_FALSE(main.SaveDataFile(window->Settings.DataFile));
+    main.DataFileActions->SaveAfterPass();
+    EXPECT_FALSE(main.DataFileActions->Saving());
     EXPECT_EQ(ReadAll(window->Settings.DataFile), partial);
     // The menu's save asks; No keeps the file, Yes writes it.
     modal.ThenAnswer(QMessageBox::No);
-    main.Execute(main.acSaveDAT);
+    ExecuteSettled(main.acSaveDAT);
     EXPECT_EQ(ReadAll(window->Settings.DataFile), partial);
     modal.ThenAnswer(QMessageBox::Yes);
-    main.Execute(main.acSaveDAT);
+    ExecuteSettled(main.acSaveDAT);
     EXPECT_NE(ReadAll(window->Settings.DataFile), partial);
     EXPECT_TRUE(main.DataFileActions->PartlyReadFile().isEmpty());
     EXPECT_EQ(modal.questions.size(), 2u);
@@ -251,10 +270,10 @@ TEST_F(DataFileActionsTest, TheExportAfterASaveAppendsOnlyNewReadings)
         });
     NewPoint(45000.25, 11);
     NewPoint(45000.5, 12);
-    ASSERT_TRUE(main.Execute(main.acSaveDAT));
+    ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
     NewPoint(45001.5, 13);
-    ASSERT_TRUE(main.Execute(main.acSaveDAT));
-    ASSERT_TRUE(main.Execute(main.acSaveDAT));
+    ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
+    ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
     EXPECT_TRUE(modal.dialogs.empty());
     TDBConnection db(connection);
     EXPECT_EQ(CountReadings(db, "Readings"), 3);
@@ -270,6 +289,54 @@ TEST_F(DataFileActionsTest, TheExportAfterASaveAppendsOnlyNewReadings)
     EXPECT_EQ(exportNew("Fresh"), 3);
     EXPECT_EQ(exportNew("Fresh"), 0);
     EXPECT_THROW(exportNew("Missing"), Exception);
+}
+
+// The program ends between an automatic export whose table refused a reading amid readings it
+// took and the next one: the next start's first export sends that reading, once, beside the new.
+TEST_F(DataFileActionsTest, WhatTheAutomaticExportOwesIsSentAfterARestart)
+{
+    const QString connection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
+    const auto makeTable = [&connection](const QString& valColumn) {
+        TDBConnection db(connection, TDBOpen::MayCreate);
+        db.Exec("CREATE TABLE Fresh (SilosName varchar(30) NOT NULL, DevAddr int NOT NULL, DevNo int NOT NULL, "
+                "TIT int NOT NULL, FixTime float NOT NULL, " + valColumn + ")");
+        if (db.Tables().contains("Readings")) {
+            db.Exec("INSERT INTO Fresh SELECT * FROM Readings");
+            db.Exec("DROP TABLE Readings");
+        }
+        db.Exec("ALTER TABLE Fresh RENAME TO Readings");
+    };
+    makeTable("Val float NOT NULL CHECK (Val < 4000)");
+    TfmMain& main = StartFresh();
+    main.Settings.DBConnection = connection;
+    main.Settings.DBTable = "Readings";
+    main.Settings.DBAutoExport = true;
+    NewPoint(45000.25, 11);
+    NewPoint(45000.5, 5000);
+    NewPoint(45000.75, 13);
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
+    const QStringList lines = ErrorLines(main);
+    EXPECT_TRUE(lines.contains("Автоматический экспорт в базу данных выполнен не полностью: выгружено показаний: 2 из 3, "
+                               "не выгружено: 1; они будут выгружены при следующем экспорте"))
+        << lines.join('\n').toStdString();
+    EndWindow();
+
+    makeTable("Val float NOT NULL");
+    TfmMain& restarted = StartDemo();
+    ASSERT_TRUE(restarted.Settings.DBAutoExport);
+    NewPoint(45001.5, 14);
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    ASSERT_TRUE(restarted.Execute(restarted.acSaveDAT));
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(ErrorLines(restarted).isEmpty()) << ErrorLines(restarted).join('\n').toStdString();
+    TDBConnection db(connection);
+    QSqlQuery query(db.Database());
+    ASSERT_TRUE(query.exec("SELECT Val FROM Readings ORDER BY FixTime"));
+    std::vector<double> values;
+    while (query.next())
+        values.push_back(query.value(0).toDouble());
+    EXPECT_EQ(values, (std::vector<double>{11, 5000, 13, 14}));
 }
 
 // After the readings change without a pass (an import, "Очистить архив") every frame is painted
@@ -323,7 +390,7 @@ TEST_F(DataFileActionsTest, AfterAnImportOrClearingEveryFrameAndTheDetailShowThe
     painted.Reset();
     modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
     modal.ThenAnswer(QMessageBox::Ok);
-    ASSERT_TRUE(main.Execute(main.acImport));
+    ASSERT_TRUE(ExecuteSettled(main.acImport));
     EXPECT_TRUE(everyFramePainted());
     EXPECT_EQ(newestShown(), before) << "the detail shows the newest poll imported";
 
@@ -370,6 +437,9 @@ void FillHistories(TfmMain& main)
 
 } // namespace
 
+// A pass chosen while the save after the last one runs starts once that save's end has arrived:
+// the window does not wait for it meanwhile, the status bar and the log say what the pass waits
+// for, and no second pass can be chosen.
 TEST_F(DataFileActionsTest, APassStartedWhileTheSaveAfterTheLastRunsWaitsForItAndSaysSo)
 {
     TfmMain& main = StartDemo();
@@ -378,21 +448,55 @@ TEST_F(DataFileActionsTest, APassStartedWhileTheSaveAfterTheLastRunsWaitsForItAn
     const QString expected = folders.HomeFile("expected.dxml");
     SaveDataFile(*window->HardConfig, expected);
     LogLines lines(window->Monitor.Log);
+    const QString waiting = QStringLiteral("Ожидание окончания записи файла данных \"%1\"").arg(path);
 
     main.Modified = true;
     main.DataFileActions->StartSave(path);
     EXPECT_TRUE(main.DataFileActions->Saving());
     EXPECT_FALSE(main.Modified) << "counted saved from its start";
     ASSERT_TRUE(main.Execute(main.acFullExchg));
-    EXPECT_FALSE(main.DataFileActions->Saving()) << "the pass waited for the save";
-    EXPECT_EQ(ReadAll(path), ReadAll(expected)) << "the file holds the readings from before the pass";
-    EXPECT_TRUE(lines.Has(QStringLiteral("Ожидание окончания записи файла данных \"%1\"").arg(path), kLogSent));
+    // The save's end is taken in by the window's loop only: still under way, the window was not held.
+    EXPECT_TRUE(main.DataFileActions->Saving()) << "the window waited for the save";
+    EXPECT_EQ(main.SendTH(), nullptr) << "the pass started beside the save";
+    EXPECT_EQ(main.sBarPanels[3]->Text(), waiting);
+    EXPECT_TRUE(lines.Has(waiting, kLogSent));
+    main.aList.UpdateAll();
+    EXPECT_FALSE(main.acFullExchg->isEnabled()) << "a pass waits already";
 
-    // The pass's own save follows it and writes its readings.
-    ASSERT_TRUE(WaitFor([&] { return main.SendTH() == nullptr; }));
-    ASSERT_TRUE(WaitFor([&] { return !main.DataFileActions->Saving(); }));
+    // The save ends, the pass runs, and the pass's own save writes its readings.
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(main.sBarPanels[3]->Text(), path);
     EXPECT_FALSE(main.Modified);
     EXPECT_GT(ReadAll(path).count("<point "), ReadAll(expected).count("<point "));
+}
+
+// "Сохранить данные" is written on the data file's thread as the save after a pass is: chosen
+// while that save runs, it follows it without the window waiting; chosen alone, the window does
+// not wait for it either.
+TEST_F(DataFileActionsTest, TheMenusSaveRunsOnTheDataFilesThreadAfterASaveUnderWay)
+{
+    TfmMain& main = StartDemo();
+    FillHistories(main);
+    const QString path = window->Settings.DataFile;
+    LogLines lines(window->Monitor.Log);
+
+    main.DataFileActions->StartSave(path);
+    NewPoint(kPollTime, 12);   // not in the save under way
+    main.Modified = true;
+    ASSERT_TRUE(main.Execute(main.acSaveDAT));
+    EXPECT_TRUE(main.DataFileActions->Saving()) << "the window waited for the save";
+    EXPECT_TRUE(main.Modified) << "the menu's save has not begun";
+    EXPECT_TRUE(lines.Has(QStringLiteral("Ожидание окончания записи файла данных \"%1\"").arg(path), kLogSent));
+    ASSERT_TRUE(Settled());
+    EXPECT_FALSE(main.Modified);
+    EXPECT_EQ(FileValueAt(path, kPollTime), 12.0) << "the menu's save followed and wrote the change";
+
+    NewPoint(kPollTime + 1, 13);
+    main.Modified = true;
+    ASSERT_TRUE(main.Execute(main.acSaveDAT));
+    EXPECT_TRUE(main.DataFileActions->Saving()) << "written on the window's thread";
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(FileValueAt(path, kPollTime + 1), 13.0);
 }
 
 TEST_F(DataFileActionsTest, AChangeWhileTheSaveRunsStaysUnsavedAndAFailedSaveMarksTheReadingsUnsaved)
@@ -438,11 +542,15 @@ TEST_F(DataFileActionsTest, ClosingWaitsForASaveUnderWayAndSaysSo)
 
     main.DataFileActions->StartSave(path);
     ASSERT_TRUE(main.DataFileActions->Saving());
-    EXPECT_TRUE(main.close());
+    EXPECT_FALSE(main.close()) << "the window closes once the save has ended";
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.DataFileActions->Saving());
+    EXPECT_TRUE(lines.Has(QStringLiteral("Ожидание окончания записи файла данных"), kLogSent));
+    EXPECT_FALSE(main.close()) << "a second request waits with the first";
+    ASSERT_TRUE(WaitFor([&] { return !main.isVisible(); }));
     EXPECT_FALSE(main.DataFileActions->Saving());
     EXPECT_TRUE(modal.questions.empty()) << "the readings were saved: nothing to ask";
     EXPECT_EQ(ReadAll(path), ReadAll(expected));
-    EXPECT_TRUE(lines.Has(QStringLiteral("Ожидание окончания записи файла данных"), kLogSent));
     window.reset();
 }
 
@@ -465,6 +573,9 @@ TEST_F(DataFileActionsTest, TheExportFollowsTheSaveAfterAPassOnceItHasEnded)
     EXPECT_EQ(CountReadings(db, "Readings"), 2);
 }
 
+// Whatever replaces the tree or changes the readings starts once the save under way has ended,
+// the window answering meanwhile: chosen while it runs, nothing of it is done before its end.
+// The calibration changes nothing the save reads: it opens at once.
 TEST_F(DataFileActionsTest, WhatChangesTheReadingsOrTheTreeWaitsForTheSaveFirst)
 {
     TfmMain& main = StartDemo();
@@ -474,29 +585,64 @@ TEST_F(DataFileActionsTest, WhatChangesTheReadingsOrTheTreeWaitsForTheSaveFirst)
         const char* what;
         QAction* action;
         std::function<void()> answers;   // for the dialog or question the action shows, if any
+        bool waits;
     } cases[] = {
-        {"clearing the archive", main.acClearRetro, [] {}},
-        {"opening another data file", main.acOpenDAT, [&] { ThenFile(folders.HomeFile("other.dxml")); }},
-        {"the hardware configuration", main.acHardCnfg, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }},
-        {"a calibration", main.acTITParam, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }},
-        {"an import", main.acImport, [&] {
-             modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); });
-             modal.ThenAnswer(QMessageBox::Ok);
-         }},
+        {"clearing the archive", main.acClearRetro, [] {}, true},
+        {"opening another data file", main.acOpenDAT, [&] { ThenFile(folders.HomeFile("other.dxml")); }, true},
+        {"the hardware configuration", main.acHardCnfg, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }, true},
+        {"a calibration", main.acTITParam, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }, false},
+        // Without a table it says at once that nothing was imported.
+        {"an import", main.acImport, [&] { modal.ThenAnswer(QMessageBox::Ok); }, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillHistories(main);
+        main.Modified = false;
         LogLines lines(window->Monitor.Log);
         main.DataFileActions->StartSave(window->Settings.DataFile);
-        ASSERT_TRUE(main.DataFileActions->Saving()) << c.what;
+        ASSERT_TRUE(main.DataFileActions->Saving());
         c.answers();
+        const size_t scripted = modal.dialogs.size() + modal.answers.size();
         c.action->setEnabled(true);
         c.action->trigger();
-        EXPECT_FALSE(main.DataFileActions->Saving()) << c.what;
-        EXPECT_TRUE(lines.Has(QStringLiteral("Ожидание окончания записи файла данных"), kLogSent)) << c.what;
+        EXPECT_TRUE(main.DataFileActions->Saving()) << "the window waited for the save";
+        EXPECT_EQ(modal.dialogs.size() + modal.answers.size() < scripted, !c.waits) << "its dialog came before the end";
+        EXPECT_EQ(FirstSensor().PointCount(), 1000) << "the readings changed before the end";
+        EXPECT_EQ(lines.Has(QStringLiteral("Ожидание окончания записи файла данных"), kLogSent), c.waits);
+        ASSERT_TRUE(Settled());
+        EXPECT_TRUE(modal.dialogs.empty() && modal.answers.empty()) << "it ran once the save had ended";
         modal.dialogs.clear();
         modal.answers.clear();
         window->Settings.DataFile = path;
     }
+}
+
+// While another data file is read into the sensors, nothing shows or reports readings read in
+// part: the poll history is empty, so no poll is chosen and no report offered, until the file is
+// in and the history is rebuilt from it.
+TEST_F(DataFileActionsTest, WhileADataFileIsReadItsReadingsAreNotShown)
+{
+    TfmMain& main = StartDemo();
+    NewPoint(kPollTime, 12);
+    main.Detail->RebuildHistory();
+    ASSERT_TRUE(main.Detail->HistoryNodeFocused());
+    const QString other = folders.HomeFile("other.dxml");
+    TDataPipe pipe(other, "<?xml version=\"1.0\"?>\n<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                          "<point time=\"2024-03-01T10:00:00.000\" value=\"12.5\"/></tit></device></devices>\n");
+    main.Modified = false;
+    ThenFile(other);
+    ASSERT_TRUE(main.Execute(main.acOpenDAT));
+    const bool loading = main.DataFileActions->Loading();
+    const bool focused = main.Detail->HistoryNodeFocused();
+    main.aList.UpdateAll();
+    const bool reportOffered = main.acPreview->isEnabled();
+    pipe.Release();
+    EXPECT_TRUE(loading);
+    EXPECT_FALSE(focused);
+    EXPECT_FALSE(reportOffered);
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(main.Detail->HistoryNodeFocused());
+    EXPECT_EQ(ValueAt(FirstSensor(), EncodeDateTime(2024, 3, 1, 10, 0, 0, 0)), 12.5);
 }
 
 // A save the operator asked for that cannot write its file says so and why in a box, and the
@@ -530,7 +676,7 @@ TEST_F(DataFileActionsTest, TheOperatorsSaveThatFailsIsToldInABox)
             modal.ThenAnswer(QMessageBox::Ok);
         modal.questions.clear();
         modal.icons.clear();
-        main.Execute(c.saveAs ? main.acSaveAsDAT : main.acSaveDAT);
+        ExecuteSettled(c.saveAs ? main.acSaveAsDAT : main.acSaveDAT);
         EXPECT_EQ(main.Modified, c.modifiedAfter);
         if (fails) {
             ASSERT_EQ(modal.questions.size(), 1u);
@@ -632,7 +778,7 @@ TEST_F(DataFileActionsTest, UnsavedReadingsAreAskedForBeforeTheyAreReplaced)
         } else {
             ThenFile(other);
         }
-        main.Execute(c.configuration ? main.acHardCnfg : main.acOpenDAT);
+        ExecuteSettled(c.configuration ? main.acHardCnfg : main.acOpenDAT);
 
         ASSERT_GE(modal.questions.size(), 1u);
         EXPECT_EQ(modal.questions[0], kSaveQuestion);
@@ -649,7 +795,11 @@ TEST_F(DataFileActionsTest, UnsavedReadingsAreAskedForBeforeTheyAreReplaced)
         } else {
             EXPECT_EQ(modal.questions.size(), 1u);
             EXPECT_EQ(modal.shownDialogs.size(), 1u);
-            EXPECT_FALSE(main.Modified);
+            // A cancelled configuration dialog replaces nothing: readings let go stay unsaved.
+            const bool letGoKept = c.configuration && c.answer == QMessageBox::No;
+            EXPECT_EQ(main.Modified, letGoKept);
+            EXPECT_EQ(ValueAt(FirstSensor(), kPollTime),
+                      c.configuration ? std::optional<double>(12.0) : std::nullopt);
             if (!c.configuration) {
                 EXPECT_EQ(main.Settings.DataFile, other);
             }
@@ -658,6 +808,113 @@ TEST_F(DataFileActionsTest, UnsavedReadingsAreAskedForBeforeTheyAreReplaced)
         }
         EndWindow();
         QFile::remove(folders.HomeFile("demo.dxml"));
+    }
+}
+
+namespace {
+
+// Every sensor of the tree that holds points, as "block-suspension-sensor" (from 0) and the
+// number of its points.
+std::map<std::string, int> SensorsWithPoints(const THardConfig& tree)
+{
+    std::map<std::string, int> held;
+    for (int b = 0; b < tree.MBCount(); ++b)
+        for (int s = 0; s < tree.SilosPerMB(); ++s)
+            for (int t = 0; t < tree.TITPerSilos(); ++t)
+                if (const int count = tree.GetMB(b)->GetSilos(s)->GetTIT(t)->PointCount())
+                    held[std::to_string(b) + "-" + std::to_string(s) + "-" + std::to_string(t)] = count;
+    return held;
+}
+
+std::map<std::string, int> SensorsWithPoints(const QString& dataFile)
+{
+    THardConfig tree(2, 6, 6);
+    LoadDataFile(tree, dataFile);
+    return SensorsWithPoints(tree);
+}
+
+// A data file of the demonstration's shape holding points of the sensors given (block,
+// suspension, sensor from 0), one an hour from the day's noon.
+void WriteDataFile(const QString& path, const std::vector<std::tuple<int, int, int, int>>& sensorsAndCounts,
+                   TDateTime day)
+{
+    THardConfig tree(2, 6, 6);
+    for (const auto& [b, s, t, count] : sensorsAndCounts) {
+        std::vector<TTITPoint> points(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            points[size_t(i)].SetTime(day + 0.5 + i / 24.0);
+            points[size_t(i)].Value = 10 + i;
+        }
+        tree.GetMB(b)->GetSilos(s)->GetTIT(t)->AssignPoints(std::move(points));
+    }
+    SaveDataFile(tree, path);
+}
+
+} // namespace
+
+// "Открыть данные..." shows exactly the opened file: a sensor it does not name keeps neither the
+// readings of the file open before nor the unsaved ones let go, nor the values of the last poll;
+// the next save writes into it only what it held and what came since.
+TEST_F(DataFileActionsTest, OpeningADataFileShowsExactlyItsReadings)
+{
+    const QString first = folders.HomeFile("first.dxml");
+    const QString second = folders.HomeFile("second.dxml");
+    WriteDataFile(first, {{0, 0, 0, 2}, {0, 1, 2, 3}, {1, 5, 5, 1}}, 45000);
+    WriteDataFile(second, {{1, 2, 3, 1}}, 45100);
+    TfmMain& main = StartFresh();
+    NewPoint(kPollTime, 12);   // a poll the data file cannot take: let go at the question
+    main.Modified = true;
+    modal.ThenAnswer(QMessageBox::No);
+    ThenFile(first);
+    ASSERT_TRUE(ExecuteSettled(main.acOpenDAT));
+    EXPECT_EQ(SensorsWithPoints(*main.HardConfig), (std::map<std::string, int>{{"0-0-0", 2}, {"0-1-2", 3}, {"1-5-5", 1}}));
+    EXPECT_TRUE(FirstSensor().Values().empty()) << "the board shows no value of a poll let go";
+    EXPECT_FALSE(main.Modified);
+
+    ThenFile(second);
+    ASSERT_TRUE(ExecuteSettled(main.acOpenDAT));
+    EXPECT_EQ(SensorsWithPoints(*main.HardConfig), (std::map<std::string, int>{{"1-2-3", 1}}));
+
+    NewPoint(45101.5, 7);
+    ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
+    EXPECT_EQ(SensorsWithPoints(second), (std::map<std::string, int>{{"0-0-0", 1}, {"1-2-3", 1}}));
+    EXPECT_EQ(SensorsWithPoints(first), (std::map<std::string, int>{{"0-0-0", 2}, {"0-1-2", 3}, {"1-5-5", 1}}));
+}
+
+// Readings let go at the question of "Установка конфигурации..." stay when the dialog is
+// cancelled, and count as unsaved until something replaces them: an ending from outside still
+// writes them to a rescue file when the data file cannot take them. "Сохранить" replaces the
+// tree, and with it the readings.
+TEST_F(DataFileActionsTest, ACancelledConfigurationKeepsTheReadingsLetGoUnsaved)
+{
+    const QString unwritable = Unwritable();
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "Сохранить" : "Отмена");
+        TfmMain& main = StartFresh();
+        main.Settings.DataFile = unwritable;
+        NewPoint(kPollTime, 12);
+        main.Modified = true;
+        modal.ThenAnswer(QMessageBox::No);
+        modal.ThenDialog([accept](QDialog& shown) {
+            auto& dialog = static_cast<TfmHardCfg&>(shown);
+            return TScriptedModal::Press(dialog, accept ? dialog.btnOk : dialog.btnCancel);
+        });
+        ASSERT_TRUE(ExecuteSettled(main.acHardCnfg));
+        EXPECT_EQ(main.Modified, !accept);
+        EXPECT_EQ(ValueAt(FirstSensor(), kPollTime), accept ? std::nullopt : std::optional<double>(12.0));
+        EXPECT_FALSE(main.Board->Suspensions().empty()) << "the board is rebuilt either way";
+
+        EXPECT_TRUE(CloseFromOutsideAndWait(main));
+        const QStringList rescued = RescueFilesMade();
+        if (accept) {
+            EXPECT_TRUE(rescued.isEmpty());
+        } else {
+            ASSERT_EQ(rescued.size(), 1);
+            EXPECT_EQ(FileValueAt(rescued[0], kPollTime), 12.0);
+        }
+        for (const QString& file : rescued)
+            QFile::remove(file);
+        window.reset();
     }
 }
 
@@ -704,6 +961,7 @@ TEST_F(DataFileActionsTest, AClosingThatCannotSaveStaysOpenOrRescuesTheReadings)
         if (c.rescue == QMessageBox::Yes)
             modal.ThenAnswer(QMessageBox::Ok);
         window->close();
+        ASSERT_TRUE(Settled());
 
         const size_t asked = c.autoSave ? 0 : 1;
         ASSERT_EQ(modal.questions.size(), asked + (c.writable ? 0 : 2) + (c.rescue == QMessageBox::Yes ? 1 : 0));
@@ -767,7 +1025,7 @@ TEST_F(DataFileActionsTest, AnEndingFromOutsideRescuesWhatTheDataFileCannotTake)
         NewPoint(kPollTime, 12);
         main.Modified = true;
         modal.questions.clear();
-        EXPECT_TRUE(main.CloseFromOutside());
+        EXPECT_TRUE(CloseFromOutsideAndWait(main));
         EXPECT_TRUE(modal.questions.empty());
         const QStringList rescued = RescueFilesMade();
         const QStringList lines = ErrorLines(main);
@@ -830,7 +1088,7 @@ TEST_F(DataFileActionsTest, TheNextStartOffersTheRescuedReadingsBack)
         EXPECT_EQ(ValueAt(FirstSensor(), since), 14.0);
         EXPECT_EQ(FirstSensor().PointCount(), yes ? 2 : 1);
         if (yes) {
-            ASSERT_TRUE(main.Execute(main.acSaveDAT));
+            ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
             EXPECT_EQ(FileValueAt(main.Settings.DataFile, taken), 12.5);
             EXPECT_EQ(FileValueAt(main.Settings.DataFile, since), 14.0);
         }
@@ -840,6 +1098,37 @@ TEST_F(DataFileActionsTest, TheNextStartOffersTheRescuedReadingsBack)
         QFile::remove(whole);
         QFile::remove(partial);
     }
+}
+
+// A save that began before the rescued readings were taken back (the save after a scheduled pass
+// that ran while the start-up question was open, say) does not hold them: its end leaves the
+// rescue file, and the readings are taken back only once it has ended, never into sensors it
+// reads. The next save, begun after, writes them, and the file goes.
+TEST_F(DataFileActionsTest, ARescueFileGoesOnlyAfterASaveBegunAfterItsReadingsCameBack)
+{
+    const TDateTime taken = EncodeDateTime(2024, 3, 1, 10, 0, 0, 0);
+    const QString rescue = folders.HomeFile("Несохранённые показания 2026-01-02 03.04.05.dxml");
+    WriteText(folders.HomeFile("demo.dxml"), "<devices/>");
+    WriteText(rescue, "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                      "<point time=\"01.03.2024 10:00:00\" value=\"12.5\"/></tit></device></devices>");
+    bool savingWhenAsked = false;
+    modal.whileAsking = [&](const QString&) {
+        window->DataFileActions->StartSave(window->Settings.DataFile);
+        savingWhenAsked = window->DataFileActions->Saving();
+    };
+    modal.ThenAnswer(QMessageBox::Yes);
+    // The window settles once the save and then the taking back have ended.
+    TfmMain& main = StartFresh();
+    modal.whileAsking = nullptr;
+    ASSERT_TRUE(savingWhenAsked);
+    ASSERT_EQ(ValueAt(FirstSensor(), taken), 12.5);
+    EXPECT_TRUE(main.Modified);
+    EXPECT_EQ(FileValueAt(main.Settings.DataFile, taken), std::nullopt) << "the earlier save wrote them";
+    EXPECT_TRUE(QFile::exists(rescue)) << "gone with a save that does not hold its readings";
+
+    ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
+    EXPECT_EQ(FileValueAt(main.Settings.DataFile, taken), 12.5);
+    EXPECT_FALSE(QFile::exists(rescue));
 }
 
 // Rescued readings taken back and then let go ("Нет" to saving them before another data file,
@@ -876,18 +1165,22 @@ TEST_F(DataFileActionsTest, RescuedReadingsLetGoWithTheTreeKeepTheirFile)
             main.Settings.DBConnection = connection;
             main.Settings.DBTable = "Readings";
             modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+            modal.ThenAnswer(QMessageBox::Yes);   // the rescued reading is not in the table: it goes
             modal.ThenAnswer(QMessageBox::Ok);
         } else {
             modal.ThenAnswer(QMessageBox::No);
             if (way == kConfiguration)
-                modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); });
+                modal.ThenDialog([](QDialog& shown) {
+                    auto& dialog = static_cast<TfmHardCfg&>(shown);
+                    return TScriptedModal::Press(dialog, dialog.btnOk);   // a new tree: the file read again
+                });
             else
                 ThenFile(other);
         }
-        main.Execute(way == kImport ? main.acImport : way == kConfiguration ? main.acHardCnfg : main.acOpenDAT);
+        ExecuteSettled(way == kImport ? main.acImport : way == kConfiguration ? main.acHardCnfg : main.acOpenDAT);
         ASSERT_EQ(ValueAt(FirstSensor(), taken), std::nullopt) << "the readings were replaced";
 
-        ASSERT_TRUE(main.Execute(main.acSaveDAT));
+        ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
         EXPECT_EQ(FileValueAt(main.Settings.DataFile, taken), std::nullopt);
         EXPECT_TRUE(QFile::exists(rescue));
 

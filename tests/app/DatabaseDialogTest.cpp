@@ -12,6 +12,8 @@
 #include "app/dialogs/FSelectTable.h"
 #include "app/dialogs/ProgressThread.h"
 #include "app/files/DataFileActions.h"
+#include "app/files/DatabaseTransfer.h"
+#include "app/files/OwedReadings.h"
 #include "app/files/DatabaseActions.h"
 #include "base/Exception.h"
 #include "core/DB/ConnectionString.h"
@@ -26,6 +28,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -63,7 +67,7 @@ protected:
         }
         static int counter = 0;
         table = QStringLiteral("dialog_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-        TDBConnection db(connection);
+        TDBConnection db(connection, TDBOpen::MayCreate);
         CreateReadingsTable(db, table);
         monitor.HardConfig = std::make_unique<THardConfig>(1, kSuspensions, kSensors);
         monitor.Settings.DBConnection = connection;
@@ -103,12 +107,15 @@ protected:
                 Silos(s)->GetTIT(t)->AssignPoints(std::move(points));
             }
     }
+    // Every sensor gets one point of kFormerValue at the first time of FillHistories: a table of
+    // the exported histories holds a row at that time, so an import replacing it drops no reading
+    // the table lacks.
     void SetFormerPoints()
     {
         for (int s = 0; s < kSuspensions; ++s)
             for (int t = 0; t < kSensors; ++t) {
                 TTITPoint point;
-                point.SetTime(44000);
+                point.SetTime(45000);
                 point.Value = kFormerValue;
                 Silos(s)->GetTIT(t)->AssignPoints({point});
             }
@@ -121,7 +128,8 @@ protected:
     TDatabaseActions Actions()
     {
         return TDatabaseActions(monitor, {&modal.Window, &modified, nullptr, [this] { return Board(); },
-                                          [this] { ++readingsShown; }, [this](const QString& line) { told << line; }});
+                                          [this] { ++readingsShown; }, [this](const QString& line) { told << line; },
+                                          [this](const QString& line) { listed << line; }});
     }
     // The table made anew with the columns given, its rows kept.
     void RemakeTable(const QString& valColumn)
@@ -134,6 +142,16 @@ protected:
         db.Exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(fresh, table));
         db.Exec("DROP TABLE " + table);
         db.Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(fresh, table));
+    }
+    // The histories filled, sensor 1.2 with a point amid the others that the table (made anew)
+    // refuses: a value of 5000 against a check of below 4000.
+    void FillWithOnePointTheTableRefuses()
+    {
+        FillHistories();
+        std::vector<TTITPoint> points = Silos(1)->GetTIT(2)->Points();
+        points[50].Value = 5000;
+        Silos(1)->GetTIT(2)->AssignPoints(points);
+        RemakeTable("Val float NOT NULL CHECK (Val < 4000)");
     }
     // A database that refuses every row of the table.
     QString UnwritableConnection()
@@ -194,6 +212,34 @@ protected:
         });
     }
 
+    // Imports twice, the operator asked the question each time: "Нет" changes nothing, "Да" takes
+    // the table's rows and tells how many it took.
+    void ImportAnsweringNoThenYes(const QString& question, qint64 taken)
+    {
+        const auto before = Histories();
+        TDatabaseActions actions = Actions();
+        for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+            modal.questions.clear();
+            modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+            modal.ThenAnswer(answer);
+            if (answer == QMessageBox::Yes)
+                modal.ThenAnswer(QMessageBox::Ok);
+            actions.acImportExecute();
+            if (answer == QMessageBox::No) {
+                EXPECT_EQ(modal.questions, std::vector<QString>{question});
+                EXPECT_EQ(Histories(), before);
+                EXPECT_FALSE(modified);
+                EXPECT_EQ(readingsShown, 0);
+            } else {
+                EXPECT_EQ(modal.questions,
+                          (std::vector<QString>{question, QStringLiteral("Импорт завершён: из базы данных загружено "
+                                                                         "показаний: %1.").arg(taken)}));
+                EXPECT_TRUE(modified);
+                EXPECT_EQ(readingsShown, 1);
+            }
+        }
+    }
+
     TAppFolders folders;
     TScriptedModal modal;
     TMonitor monitor;
@@ -202,7 +248,8 @@ protected:
     bool modified = false;
     QStringList redLines;
     int readingsShown = 0;   // the board and the detail were told the readings changed
-    QStringList told;        // lines of the error list
+    QStringList told;        // lines of the error list, the taskbar marked
+    QStringList listed;      // lines of the error list that a box or a told line points to
     UnwritableDatabase unwritable;
 };
 
@@ -398,8 +445,9 @@ TEST_P(DatabaseTest, AFailedImportChangesNothingAndIsToldInABox)
 }
 
 // A table that holds rows, but none of a sensor of this board (another plant's, or names
-// changed since), would empty every history: the operator is asked first. A table with a row
-// of one sensor asks nothing (the import above).
+// changed since), would empty every history: the operator is asked first, with how many sensors
+// and readings would go (every sensor's one former point: 3 × 6 sensors, 18 readings). A table
+// holding every reading asks nothing (the import above).
 TEST_P(DatabaseTest, AnImportFindingNoRowOfTheBoardAsksBeforeItClearsAnything)
 {
     FillHistories();
@@ -414,31 +462,76 @@ TEST_P(DatabaseTest, AnImportFindingNoRowOfTheBoardAsksBeforeItClearsAnything)
     for (int s = 0; s < kSuspensions; ++s)
         Silos(s)->SetSilosName(QString());
     SetFormerPoints();
-    const auto before = Histories();
-    const QString question = QStringLiteral("В таблице \"%1\" нет показаний ни одного датчика табло (строк в таблице: "
-                                            "3600).\nИмпорт удалит архив показаний всех датчиков. Продолжить?")
+    const QString question = QStringLiteral("В таблице \"%1\" (строк в таблице: 3600) нет части показаний архива: "
+                                            "датчиков: 18, показаний: 18.\nИмпорт заменит архив показаниями таблицы, и эти "
+                                            "показания будут удалены. Продолжить?")
                                  .arg(table);
+    ImportAnsweringNoThenYes(question, 0);
+    EXPECT_EQ(HistoryOf(*Silos(0)->GetTIT(0)), (History{0, 0, 0}));
+    EXPECT_EQ(HistoryOf(*Silos(2)->GetTIT(5)), (History{0, 0, 0}));
+}
+
+// A table holding the rows of some sensors only would leave the others without their readings:
+// the operator is asked with how many sensors and readings would go, and "Нет" changes nothing.
+// Suspension 1's rows are in the table but for the last 50 of sensor 1.1: 13 sensors lose
+// readings (that one, and the 12 of suspensions 2 and 3), 50 + 12 × 200 = 2450 of them; the
+// table holds 6 × 200 − 50 = 1150 rows, all taken on "Да".
+TEST_P(DatabaseTest, AnImportOfSomeSensorsRowsAsksWithTheCountsOfWhatWouldGo)
+{
+    FillHistories();
+    ExportArchiveToDB({Silos(0)}, connection, table, nullptr, {});
+    {
+        TDBConnection db(connection);
+        db.Exec(QStringLiteral("DELETE FROM %1 WHERE TIT = 1 AND FixTime >= %2").arg(table).arg(45000 + 150 / 24.0, 0, 'f', 9));
+    }
+    ASSERT_EQ(Rows(), 1150);
+    const QString question =
+        QStringLiteral("В таблице \"%1\" (строк в таблице: 1150) нет части показаний архива: датчиков: 13, показаний: "
+                       "2450.\nИмпорт заменит архив показаниями таблицы, и эти показания будут удалены. Продолжить?")
+            .arg(table);
+    ImportAnsweringNoThenYes(question, 1150);
+    EXPECT_EQ(HistoryOf(*Silos(0)->GetTIT(0)), (History{150, 0, 149 * 0.25}));
+    EXPECT_EQ(HistoryOf(*Silos(0)->GetTIT(5)), (History{200, 500, 500 + 199 * 0.25}));
+    EXPECT_EQ(HistoryOf(*Silos(1)->GetTIT(0)), (History{0, 0, 0}));
+}
+
+// Rows whose time or value is no number would become readings nobody measured, and the
+// sensors' own readings would go: the import takes none of the table and says how many rows and
+// why, the first five with their place and columns.
+TEST_P(DatabaseTest, AnImportWithRowsThatAreNoReadingsChangesNothingAndSaysWhy)
+{
+    SetFormerPoints();
+    ExportArchiveToDB(Board(), connection, table, nullptr, {});
+    const char* nan = "'NaN'";   // a text in SQLite, NaN in PostgreSQL: neither a number
+    {
+        TDBConnection db(connection);
+        for (int i = 0; i < 7; ++i)
+            db.Exec(QStringLiteral("insert into %1 values ('1-1', 1, 1, 1, %2, 5)").arg(table, i == 3 ? "0" : nan));
+    }
+    const auto before = Histories();
     TDatabaseActions actions = Actions();
-    modal.questions.clear();
     modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
-    modal.ThenAnswer(QMessageBox::No);
+    modal.ThenAnswer(QMessageBox::Ok);
     actions.acImportExecute();
-    EXPECT_EQ(modal.questions, std::vector<QString>{question});
+    ASSERT_EQ(modal.questions.size(), 1u);
+    const QStringList lines = modal.questions[0].split('\n');
+    ASSERT_EQ(lines.size(), 8) << modal.questions[0].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Импорт не выполнен: в таблице \"%1\" строк, которые не являются показаниями: 7 из 25.")
+                            .arg(table));
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(lines[1 + i].startsWith(QStringLiteral("строка %1 (\"1-1\", \"1\", \"1\", \"1\", ").arg(19 + i)))
+            << lines[1 + i].toStdString();
+        EXPECT_TRUE(lines[1 + i].endsWith(i == 3 ? QStringLiteral("\"5\"): время (FixTime) не может быть временем опроса")
+                                                 : QStringLiteral("\"5\"): время (FixTime) не число")))
+            << lines[1 + i].toStdString();
+    }
+    EXPECT_EQ(lines[6], QStringLiteral("и ещё строк: 2"));
+    EXPECT_EQ(lines[7], QStringLiteral("Архив не изменён."));
+    EXPECT_EQ(modal.icons, std::vector<QMessageBox::Icon>{QMessageBox::Warning});
     EXPECT_EQ(Histories(), before);
     EXPECT_FALSE(modified);
     EXPECT_EQ(readingsShown, 0);
-
-    modal.questions.clear();
-    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
-    modal.ThenAnswer(QMessageBox::Yes);
-    modal.ThenAnswer(QMessageBox::Ok);
-    actions.acImportExecute();
-    EXPECT_EQ(modal.questions,
-              (std::vector<QString>{question, "Импорт завершён: из базы данных загружено показаний: 0."}));
-    EXPECT_EQ(HistoryOf(*Silos(0)->GetTIT(0)), (History{0, 0, 0}));
-    EXPECT_EQ(HistoryOf(*Silos(2)->GetTIT(5)), (History{0, 0, 0}));
-    EXPECT_TRUE(modified);
-    EXPECT_EQ(readingsShown, 1);
 }
 
 // An export that fails tells why, instead of a count its lost transaction would belie.
@@ -481,7 +574,9 @@ TEST_P(DatabaseTest, AnExportIntoADatabaseThatCannotBeWrittenEndsAtOnce)
     EXPECT_EQ(Rows(), 0);
 }
 
-// Rows the table refuses one by one leave the export incomplete, and the box says how many.
+// Rows the table refuses one by one leave the export incomplete, and the box says how many and
+// why: the first five reasons in the box, all of them in the error list whatever its switch
+// (and not as red lines too, which would show them twice with the switch on).
 TEST_P(DatabaseTest, AnExportWithRefusedRowsSaysWhatWentAndWhatDidNot)
 {
     FillHistories();
@@ -490,40 +585,69 @@ TEST_P(DatabaseTest, AnExportWithRefusedRowsSaysWhatWentAndWhatDidNot)
     modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
     modal.ThenAnswer(QMessageBox::Ok);
     actions.acExportExecute();
-    EXPECT_EQ(modal.questions, std::vector<QString>{"Экспорт выполнен не полностью: в базу данных выгружено показаний: "
-                                                    "2400 из 3600; не приняты базой данных: 1200 (причины — в панели "
-                                                    "сообщений)."});
+    ASSERT_EQ(modal.questions.size(), 1u);
+    const QStringList lines = modal.questions[0].split('\n');
+    ASSERT_EQ(lines.size(), 7) << modal.questions[0].toStdString();
+    EXPECT_EQ(lines[0], "Экспорт выполнен не полностью: в базу данных выгружено показаний: 2400 из 3600; не приняты "
+                        "базой данных: 1200 (причины — в панели сообщений).");
+    EXPECT_EQ(lines[1], QStringLiteral("Не приняты базой данных (всего 1200, все — в панели сообщений):"));
+    ASSERT_EQ(listed.size(), 1200);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(lines[2 + i].startsWith(QStringLiteral("База данных не приняла показание \"1-3\" 1-3, датчик 1: ")))
+            << lines[2 + i].toStdString();
+        EXPECT_EQ(lines[2 + i], listed[i]);
+    }
+    EXPECT_TRUE(listed.back().startsWith(QStringLiteral("База данных не приняла показание \"1-3\" 1-3, датчик 6: ")))
+        << listed.back().toStdString();
     EXPECT_EQ(modal.icons, std::vector<QMessageBox::Icon>{QMessageBox::Warning});
     EXPECT_EQ(Rows(), 2400);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(redLines.isEmpty()) << redLines.size();
 }
 
 // Rows the automatic export could not write are sent by the next one, though later rows of the
-// same sensors went; each export that did not send everything is a line of the error list.
+// same sensors went, in the same run and after a restart alike: what is owed is kept beside the
+// data file. Each export that did not send everything is a line of the error list, the reason of
+// each refused row another; a later export sends nothing twice.
 TEST_P(DatabaseTest, TheAutomaticExportSendsAgainWhatDidNotGo)
 {
-    FillHistories();
-    // Sensor 1.2 has a point the table refuses amid points it takes.
-    std::vector<TTITPoint> points = Silos(1)->GetTIT(2)->Points();
-    points[50].Value = 5000;
-    Silos(1)->GetTIT(2)->AssignPoints(points);
-    RemakeTable("Val float NOT NULL CHECK (Val < 4000)");
-    TDatabaseActions actions = Actions();
-    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
-    actions.ExportAfterSave();
-    EXPECT_EQ(Rows(), kAllPoints - 1);
-    EXPECT_EQ(told, QStringList{"Автоматический экспорт в базу данных выполнен не полностью: выгружено показаний: "
-                                "3599 из 3600, не выгружено: 1; они будут выгружены при следующем экспорте"});
+    monitor.Settings.DataFile = folders.HomeFile("readings.dxml");
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "in the same run");
+        {
+            TDBConnection db(connection);
+            db.Exec("DELETE FROM " + table);
+        }
+        told.clear();
+        listed.clear();
+        FillWithOnePointTheTableRefuses();
+        auto actions = std::make_unique<TDatabaseActions>(Actions());
+        modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+        actions->ExportAfterSave();
+        EXPECT_EQ(Rows(), kAllPoints - 1);
+        EXPECT_EQ(told, QStringList{"Автоматический экспорт в базу данных выполнен не полностью: выгружено показаний: "
+                                    "3599 из 3600, не выгружено: 1; они будут выгружены при следующем экспорте"});
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_TRUE(listed[0].startsWith(QStringLiteral("База данных не приняла показание \"1-2\" 1-2, датчик 3: ")))
+            << listed[0].toStdString();
+        EXPECT_TRUE(QFileInfo::exists(folders.HomeFile("readings.dxml.autoexport")));
+        if (restart)
+            actions = std::make_unique<TDatabaseActions>(Actions());
 
-    // The table takes it now: the next export sends that row alone.
-    RemakeTable("Val float NOT NULL");
-    told.clear();
-    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 1);
-    actions.ExportAfterSave();
-    EXPECT_EQ(Rows(), kAllPoints);
-    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
-    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 0);
-    actions.ExportAfterSave();
-    EXPECT_EQ(Rows(), kAllPoints);
+        // The table takes it now: the next export sends that row alone.
+        RemakeTable("Val float NOT NULL");
+        told.clear();
+        ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 1);
+        actions->ExportAfterSave();
+        EXPECT_EQ(Rows(), kAllPoints);
+        EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+        ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 0);
+        actions->ExportAfterSave();
+        actions = std::make_unique<TDatabaseActions>(Actions());
+        ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 0);
+        actions->ExportAfterSave();
+        EXPECT_EQ(Rows(), kAllPoints);
+    }
 }
 
 // A database that cannot be written, and the operator's cancellation, end the automatic export
@@ -564,6 +688,113 @@ TEST_P(DatabaseTest, AFailedOrCancelledAutomaticExportIsAnErrorLineWithTheCount)
     QCoreApplication::processEvents();
     EXPECT_TRUE(redLines.isEmpty()) << "told twice: " << redLines.join('\n').toStdString();
     EXPECT_EQ(Rows(), kAllPoints);
+}
+
+// An automatic export that cannot read its table counts what it had to send: the points newer
+// than what the table was last known to hold, one on each of the 18 sensors, in the same run
+// and after a restart alike.
+TEST_P(DatabaseTest, AnAutomaticExportThatCannotReadTheTableCountsWhatItHadToSend)
+{
+    monitor.Settings.DataFile = folders.HomeFile("readings.dxml");
+    FillHistories();
+    TDatabaseActions actions = Actions();
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), kAllPoints);
+    actions.ExportAfterSave();
+    for (int s = 0; s < kSuspensions; ++s)
+        for (int t = 0; t < kSensors; ++t) {
+            std::vector<TTITPoint> points = Silos(s)->GetTIT(t)->Points();
+            points.push_back(points.back());
+            points.back().SetTime(46000);
+            Silos(s)->GetTIT(t)->AssignPoints(points);
+        }
+    {
+        TDBConnection db(connection);
+        db.Exec("DROP TABLE " + table);
+    }
+    const QString line = "Автоматический экспорт в базу данных прерван ошибкой: выгружено показаний: 0 из 18, не "
+                         "выгружено: 18; они будут выгружены при следующем экспорте";
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    actions.ExportAfterSave();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0], line);
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("в базе данных нет такой таблицы: "))) << told[1].toStdString();
+    told.clear();
+    TDatabaseActions restarted = Actions();
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    restarted.ExportAfterSave();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0], line);
+}
+
+// A kept list that cannot be read is told, and the export sends what is newer than the table's
+// newest rows (here every reading, the table being empty); the list is then written anew. One
+// that cannot be written is told too, and what is owed stays in memory for the run. A missing
+// list, and one owed to another table, are no fault.
+TEST_P(DatabaseTest, AKeptListThatCannotBeReadOrWrittenIsTold)
+{
+    const QString dataFile = folders.HomeFile("readings.dxml");
+    const QString kept = dataFile + ".autoexport";
+    monitor.Settings.DataFile = dataFile;
+    FillHistories();
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<autoexport target=\"x\"><unsent SilosName=\"1-1\" DevAddr=\"1\" DevNo=\"1\" TIT=\"1\" FixTime=\"nan\"/>");
+    }
+    TDatabaseActions actions = Actions();
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), kAllPoints);
+    actions.ExportAfterSave();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Список показаний, ещё не выгруженных автоматическим экспортом, не "
+                                                  "прочитан: файл \"%1\": ").arg(kept)))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].endsWith(QStringLiteral(". Выгружаются показания новее последних в таблице."))) << told[0].toStdString();
+    EXPECT_EQ(Rows(), kAllPoints);
+    EXPECT_EQ(ReadOwedReadings(kept).Target, OwedTarget(connection, table));
+
+    // A list owed to another table is left for that table, silently; this one's starts afresh.
+    told.clear();
+    TOwedReadings other;
+    other.Target = OwedTarget(connection, table + "_other");
+    other.Unsent.insert({"1-1", 1, 1, 1, 45000});
+    WriteOwedReadings(kept, other);
+    TDatabaseActions restarted = Actions();
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 0);
+    restarted.ExportAfterSave();
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+    EXPECT_EQ(Rows(), kAllPoints);
+
+    // A data file whose folder is a file: the list has no place, and the run keeps it. Of two
+    // later points the table refuses the first and takes the second: the first is owed.
+    {
+        QFile blocked(folders.HomeFile("blocked"));
+        ASSERT_TRUE(blocked.open(QIODevice::WriteOnly));
+    }
+    monitor.Settings.DataFile = folders.HomeFile("blocked/readings.dxml");
+    std::vector<TTITPoint> points = Silos(0)->GetTIT(0)->Points();
+    for (const double value : {5000.0, 1.0}) {
+        points.push_back(points.back());
+        points.back().SetTime(points.back().Time + 1);
+        points.back().Value = value;
+    }
+    Silos(0)->GetTIT(0)->AssignPoints(points);
+    RemakeTable("Val float NOT NULL CHECK (Val < 4000)");
+    TDatabaseActions homeless = Actions();
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+    homeless.ExportAfterSave();
+    ASSERT_EQ(told.size(), 2) << told.join('\n').toStdString();
+    EXPECT_EQ(told[0], "Автоматический экспорт в базу данных выполнен не полностью: выгружено показаний: 1 из 2, не "
+                       "выгружено: 1; они будут выгружены при следующем экспорте");
+    const QString unwritten = QStringLiteral("Список показаний, ещё не выгруженных автоматическим экспортом, не записан: "
+                                             "файл \"%1\": ")
+                                  .arg(folders.HomeFile("blocked/readings.dxml.autoexport"));
+    EXPECT_TRUE(told[1].startsWith(unwritten)) << told[1].toStdString();
+    EXPECT_TRUE(told[1].endsWith(QStringLiteral(". До конца работы программы он хранится в памяти.")))
+        << told[1].toStdString();
+    RemakeTable("Val float NOT NULL");
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 1);
+    homeless.ExportAfterSave();
+    EXPECT_EQ(Rows(), kAllPoints + 2);
 }
 
 // The export after a save appends only what the table lacks, under the same dialog.
@@ -762,6 +993,7 @@ TEST(AutomaticExport, TheMainWindowTellsAFailureOnceWhereItIsAlwaysShown)
         QCoreApplication::processEvents();
         window.Settings.DataFile = folders.HomeFile("readings.dxml");
         window.Settings.DBConnection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
+        TDBConnection(window.Settings.DBConnection, TDBOpen::MayCreate);   // a database without the table
         window.Settings.DBTable = "missing_table";
         window.Settings.DBAutoExport = true;
         window.acShowErr->setChecked(showErrors);
@@ -779,6 +1011,89 @@ TEST(AutomaticExport, TheMainWindowTellsAFailureOnceWhereItIsAlwaysShown)
         EXPECT_EQ(window.lbErr->count(), 2);
         EXPECT_EQ(window.accessibleDescription(), QStringLiteral("Error"));
     }
+}
+
+// A SQLite path where no file is: the import and the export say the file does not exist, and
+// neither makes one (an empty file would hold no table and be told as a missing table).
+TEST(DatabaseCommands, AMissingSQLiteFileIsToldAsMissingAndNothingIsMade)
+{
+    TAppFolders folders;
+    TScriptedModal modal;
+    TMonitor monitor;
+    monitor.HardConfig = std::make_unique<THardConfig>(1, 1, 2);
+    TTITPoint point;
+    point.SetTime(45000.5);
+    point.Value = 12;
+    monitor.HardConfig->GetMB(0)->GetSilos(0)->GetTIT(1)->AssignPoints({point});
+    const QString path = folders.HomeFile("архив/readings.db");
+    QDir().mkpath(folders.HomeFile("архив"));
+    monitor.Settings.DBConnection = "Provider=SQLite;Data Source=" + path;
+    monitor.Settings.DBTable = "Readings";
+    bool modified = false;
+    QStringList told;
+    TDatabaseActions actions(monitor, {&modal.Window, &modified, nullptr,
+                                       [&monitor] { return std::vector<TSilos*>{monitor.HardConfig->GetMB(0)->GetSilos(0)}; },
+                                       {}, [&told](const QString& line) { told << line; }, {}});
+    const QString missing = QStringLiteral("файл базы данных \"%1\" не существует").arg(path);
+
+    modal.ThenAnswer(QMessageBox::Ok);
+    actions.acImportExecute();
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    modal.ThenAnswer(QMessageBox::Ok);
+    actions.acExportExecute();
+    EXPECT_EQ(modal.questions,
+              (std::vector<QString>{QStringLiteral("Импорт не выполнен: %1\nАрхив не изменён.").arg(missing),
+                                    QStringLiteral("Экспорт прерван ошибкой: %1\nВ базу данных выгружено показаний: 0 из 1.")
+                                        .arg(missing)}));
+    EXPECT_EQ(monitor.HardConfig->GetMB(0)->GetSilos(0)->GetTIT(1)->PointCount(), 1);
+    EXPECT_FALSE(modified);
+
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    actions.ExportAfterSave();
+    ASSERT_EQ(told.size(), 2) << told.join('\n').toStdString();
+    EXPECT_EQ(told[1], missing);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// The operator's export whose table refuses a row says in its box that the reasons are in the
+// error list: they are there, whatever its switch, and the taskbar is left alone (he was told).
+TEST(ManualExport, TheReasonsOfRefusedRowsAreInTheErrorListWhateverItsSwitch)
+{
+    TAppFolders folders;
+    TScriptedModal modal;
+    const QString connection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
+    {
+        TDBConnection db(connection, TDBOpen::MayCreate);
+        db.Exec("CREATE TABLE Readings (SilosName varchar(30) NOT NULL, DevAddr int NOT NULL, DevNo int NOT NULL, "
+                "TIT int NOT NULL, FixTime float NOT NULL, Val float NOT NULL CHECK (Val < 4000))");
+    }
+    TMainWindowUnderTest window({"/opt/Tavik_zuzid/Tavik_zuzid", "no_com"}, modal);
+    window.show();
+    QCoreApplication::processEvents();
+    window.Settings.DBConnection = connection;
+    window.Settings.DBTable = "Readings";
+    window.acShowErr->setChecked(false);
+    window.lbErr->clear();
+    window.setAccessibleDescription({});
+    TTITPoint point;
+    point.SetTime(45000.5);
+    point.Value = 5000;
+    window.HardConfig->GetMB(0)->GetSilos(0)->GetTIT(0)->AssignPoints({point});
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+    modal.ThenAnswer(QMessageBox::Ok);
+    ASSERT_TRUE(window.Execute(window.acExport));
+    ASSERT_EQ(modal.questions.size(), 1u);
+    EXPECT_TRUE(modal.questions[0].contains(QStringLiteral("(причины — в панели сообщений)")));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.lbErr->count(), 1);
+    const QString name = window.HardConfig->GetMB(0)->GetSilos(0)->GetName();
+    EXPECT_TRUE(window.lbErr->item(0)->text().contains(
+        QStringLiteral("База данных не приняла показание \"%1\" 1-1, датчик 1: ").arg(name)))
+        << window.lbErr->item(0)->text().toStdString();
+    EXPECT_TRUE(modal.questions[0].endsWith(window.lbErr->item(0)->text().section(QStringLiteral(" : "), 1)))
+        << "the box quotes the line";
+    EXPECT_NE(window.accessibleDescription(), QStringLiteral("Error"));
+    window.Modified = false;
 }
 
 namespace {
@@ -801,7 +1116,7 @@ TEST(ProgressDialog, CancelStopsTheWorkAtTheNextRowAndTheFinishedWorkClosesTheDi
             StopIfCancelled(&worker);
             ++rowsAfterCancel;
         },
-        log));
+        log.Sink()));
     EXPECT_EQ(rowsAfterCancel, 0);
 
     // A work that ends closes the dialog by itself; its error is a red line, not a completion.
@@ -813,7 +1128,7 @@ TEST(ProgressDialog, CancelStopsTheWorkAtTheNextRowAndTheFinishedWorkClosesTheDi
             for (int i = 0; i < 3; ++i)
                 worker.AdvanceRow();
         },
-        log));
+        log.Sink()));
     modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
     TProgressOutcome outcome;
     EXPECT_FALSE(RunUnderProgress(&modal.Window, "work", 3,
@@ -821,7 +1136,7 @@ TEST(ProgressDialog, CancelStopsTheWorkAtTheNextRowAndTheFinishedWorkClosesTheDi
             worker.AdvanceRow();
             throw Exception("нет связи");
         },
-        log, &outcome));
+        log.Sink(), &outcome));
     QCoreApplication::processEvents();
     EXPECT_EQ(red, QStringList{"нет связи"});
     EXPECT_FALSE(outcome.Completed);

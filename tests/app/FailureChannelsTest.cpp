@@ -164,7 +164,7 @@ TEST_F(FailureChannelsTest, AScheduledPollKeptOffByTheDatabaseIsTold)
     window->Settings.DBConnection = "Provider=SQLite;Data Source=" + folders.HomeFile("readings.db");
     window->Settings.DBTable = QStringLiteral("readings");
     {
-        TDBConnection db(window->Settings.DBConnection);
+        TDBConnection db(window->Settings.DBConnection, TDBOpen::MayCreate);
         CreateReadingsTable(db, window->Settings.DBTable);
     }
     int passes = 0;

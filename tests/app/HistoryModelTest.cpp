@@ -4,12 +4,14 @@
 #include "app/detail/HistoryModel.h"
 #include "base/DateTime.h"
 #include "core/Device/Device.h"
+#include "core/Device/ReadingRules.h"
 #include "core/Parameters.h"
 
 #include <gtest/gtest.h>
 
 #include <QPersistentModelIndex>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,147 @@ TEST(HistoryModel, FlippingTheDirectionKeepsRowsPointingAtTheirPolls)
     model.SetDirection(7);   // anything else is newest first
     EXPECT_EQ(model.Direction(), THistoryModel::kNewestFirst);
     EXPECT_EQ(ten.row(), 1);
+}
+
+// Every row's point, dates and polls in order, as the tree holds them.
+std::vector<TTITPoint> RowPoints(const THistoryModel& model)
+{
+    std::vector<TTITPoint> points;
+    for (int d = 0; d < model.rowCount(); ++d) {
+        const QModelIndex date = model.index(d, 0);
+        points.push_back(*model.PointAt(date));
+        for (int p = 0; p < model.rowCount(date); ++p)
+            points.push_back(*model.PointAt(model.index(p, 0, date)));
+    }
+    return points;
+}
+
+void ExpectSameRows(const THistoryModel& actual, const THistoryModel& expected)
+{
+    const std::vector<TTITPoint> a = RowPoints(actual);
+    const std::vector<TTITPoint> e = RowPoints(expected);
+    ASSERT_EQ(a.size(), e.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].Time, e[i].Time) << "row " << i;
+        EXPECT_EQ(a[i].UnixTime, e[i].UnixTime) << "row " << i;
+        EXPECT_EQ(a[i].Value, e[i].Value) << "row " << i;
+    }
+}
+
+// Stores the point's value at its time, as a pass does.
+void Store(TTIT& sensor, const TTITPoint& point, int averagePeriod = 0)
+{
+    Parameters settings;
+    settings.AveragePeriod = averagePeriod;
+    sensor.ClearValues();
+    sensor.AddValue(true, point.Time, point.Value, settings);
+    sensor.StorePoint(point.Time, MakeReadingRules(settings));
+}
+
+TEST(HistoryModel, ARefreshedDateHoldsThePointOfTheFirstSensorInTheWalk)
+{
+    // The first sensor had no poll on the 2nd, the second had one at 09:00. A pass (an archive's
+    // records) gives the first 11:00 and the second 10:00: walking the first sensor first, a
+    // rebuild meets the 2nd at 11:00, so the date holds 11:00 and applies that poll.
+    THardConfig config(1, 2, 1);
+    TTIT& first = *config.GetMB(0)->GetSilos(0)->GetTIT(0);
+    TTIT& second = *config.GetMB(0)->GetSilos(1)->GetTIT(0);
+    first.AssignPoints({At(1, 10, 0)});
+    second.AssignPoints({At(2, 9, 0)});
+    const std::vector<TSilos*> walk = {config.GetMB(0)->GetSilos(0), config.GetMB(0)->GetSilos(1)};
+    THistoryModel model;
+    model.Rebuild(walk);
+    ASSERT_EQ(model.PointAt(model.index(0, 0))->UnixTime, At(2, 9, 0).UnixTime);
+    Store(first, At(2, 11, 0));
+    Store(second, At(2, 10, 0));
+    model.Refresh(walk);
+    EXPECT_EQ(Rows(model), (std::vector<std::string>{"02.03.2024", "  11.00.00", "  10.00.00", "  09.00.00",
+                                                     "01.03.2024", "  10.00.00"}));
+    EXPECT_EQ(model.PointAt(model.index(0, 0))->UnixTime, At(2, 11, 0).UnixTime);
+}
+
+TEST(HistoryModel, ARefreshOverTheSuspensionsInAnotherOrderRebuilds)
+{
+    // Two sensors read alike (one point each, at the same second) but with their own values:
+    // the walk's first one gives the poll's row.
+    THardConfig config(1, 2, 1);
+    TSilos* a = config.GetMB(0)->GetSilos(0);
+    TSilos* b = config.GetMB(0)->GetSilos(1);
+    a->GetTIT(0)->AssignPoints({At(1, 10, 0, 0, 1)});
+    b->GetTIT(0)->AssignPoints({At(1, 10, 0, 0, 2)});
+    THistoryModel model;
+    model.Rebuild({a, b});
+    model.Refresh({b, a});
+    EXPECT_EQ(model.PointAt(model.index(0, 0, model.index(0, 0)))->Value, 2);
+    model.Refresh({a});
+    EXPECT_EQ(model.PointAt(model.index(0, 0, model.index(0, 0)))->Value, 1);
+}
+
+// Passes, archive records, deletions, other averaging periods and another board, in random
+// order: after each, a refreshed tree is the tree a rebuild makes.
+TEST(HistoryModel, ARefreshGivesWhatARebuildGives)
+{
+    std::mt19937 random(49);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    THardConfig config(2, 2, 2);
+    std::vector<TTIT*> sensors;
+    std::vector<TSilos*> board;
+    for (int b = 0; b < 2; ++b)
+        for (int s = 0; s < 2; ++s) {
+            board.push_back(config.GetMB(b)->GetSilos(s));
+            for (int k = 0; k < 2; ++k)
+                sensors.push_back(config.GetMB(b)->GetSilos(s)->GetTIT(k));
+        }
+    // Polls on the hour; a few land in the same second as another sensor's, with another value.
+    const auto poll = [&](int day) {
+        TTITPoint point;
+        point.Value = pick(40);
+        point.SetTime(EncodeDate(2024, 3, 1) + day + (pick(24) * 60 + pick(2) * 30) / 1440.0);
+        return point;
+    };
+    for (TTIT* sensor : sensors)
+        sensor->AssignPoints({poll(1 + pick(3)), poll(1 + pick(3)), poll(1 + pick(3))});
+    THistoryModel refreshed;
+    refreshed.Rebuild(board);
+    int period = 0;
+    int day = 4;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        std::vector<TSilos*> walk = board;
+        switch (pick(8)) {
+        case 0:   // a record older than the sensor's last
+            Store(*sensors[static_cast<size_t>(pick(8))], poll(1 + pick(day)), period);
+            break;
+        case 1:
+            if (TTIT& sensor = *sensors[static_cast<size_t>(pick(8))]; sensor.PointCount() > 0)
+                sensor.DeletePoint(pick(sensor.PointCount()), period);
+            break;
+        case 2:
+            period = pick(2) * 90;
+            for (TTIT* sensor : sensors)
+                sensor->RebuildAverages(period);
+            break;
+        case 3:
+            std::reverse(walk.begin(), walk.end());
+            break;
+        case 4:
+            walk.pop_back();
+            break;
+        default: {   // a pass over some of the sensors, or archive records of the days since the last
+            const TTITPoint at = poll(day += pick(2));
+            for (TTIT* sensor : sensors)
+                if (pick(3) > 0) {
+                    TTITPoint point = pick(4) > 0 ? at : poll(day);
+                    point.Value = pick(40);
+                    Store(*sensor, point, period);
+                }
+        }
+        }
+        refreshed.Refresh(walk);
+        THistoryModel rebuilt;
+        rebuilt.Rebuild(walk);
+        ExpectSameRows(refreshed, rebuilt);
+    }
 }
 
 class DeletionTest : public ::testing::Test {

@@ -5,12 +5,16 @@
 #include "comm/FT3TestUtil.h"
 
 #include "app/dialogs/FMBDrive.h"
+#include "app/dialogs/FProgress.h"
 #include "core/Exchange/CommutatorCommands.h"
 #include "core/Monitor.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
+
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -27,6 +31,8 @@ protected:
             std::lock_guard hold(logMutex);
             log.push_back({text.toStdString(), colour});
         }, Qt::DirectConnection);
+        // Every switch runs under the progress dialog, which closes when the command has ended.
+        modal.standingScripts[QStringLiteral("fmProgress")] = [](QDialog& shown) { return shown.exec(); };
     }
     void SetUp() override
     {
@@ -154,4 +160,43 @@ TEST_F(MBDriveTest, WithoutAPortTheCommutatorIsTakenToAgree)
     DynByteArray frame = Hex("DB 00 FA 00 00 50 03 01 00");
     MakePackageFT31(frame, 0);
     EXPECT_EQ(Log(), (std::vector<LogLine>{Blue(BytesToHex(frame)), {" 80 FA 00 00 00 D0 00 01 00 00", kLogReply}}));
+}
+
+// A commutator that refuses the command did not switch the block: each refusal is an attempt
+// failed, and the last one's reason stays in the line as a silence's does.
+TEST_F(MBDriveTest, ARefusalIsNoSuccess)
+{
+    sim.AddFault({.address = 0, .faults = {.refused = true}});
+    Switch(2, dialog.btOn);
+    EXPECT_EQ(Attempts().size(), size_t(kSwitchAttempts));
+    EXPECT_EQ(Result(), QStringLiteral("МБ включить - Коммутатор КС-4 не принял команду \"Включить местный блок №2\""));
+    EXPECT_TRUE(modal.questions.empty());
+
+    // Accepted after one refusal: switched.
+    sim.ClearFaults();
+    sim.ClearExchanges();
+    sim.AddFault({.address = 0, .times = 1, .faults = {.refused = true}});
+    Switch(2, dialog.btOn);
+    EXPECT_EQ(Attempts(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Result(), QStringLiteral("МБ включить - успешно"));
+}
+
+// The attempts wait for a silent commutator off the window's thread; "Прервать операцию" ends
+// them before the next attempt, and the result line says the operator stopped them.
+TEST_F(MBDriveTest, TheOperatorMayStopTheAttempts)
+{
+    Settings.TimeoutData = 300;
+    sim.AddFault(Silence(-1));
+    modal.standingScripts[QStringLiteral("fmProgress")] = [this](QDialog& shown) {
+        auto& progress = static_cast<TfmProgress&>(shown);
+        QTimer::singleShot(0, &progress, [&] {
+            ASSERT_TRUE(WaitFor([&] { return !sim.Exchanges().empty(); }));
+            progress.btCancel->click();
+        });
+        return progress.exec();
+    };
+    Switch(1, dialog.btOff);
+    EXPECT_EQ(Attempts(), std::vector<int>{0}) << "no attempt after the stop";
+    EXPECT_EQ(Result(), QStringLiteral("МБ отключить - Команда прервана оператором"));
+    EXPECT_TRUE(modal.questions.empty());
 }

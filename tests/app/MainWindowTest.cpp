@@ -368,7 +368,7 @@ TEST_F(MainWindowTest, AClosingFromOutsideAsksNothing)
     window->Modified = true;
     ASSERT_TRUE(window->Settings.DataFile.isEmpty());
 
-    EXPECT_TRUE(window->CloseFromOutside());
+    EXPECT_TRUE(CloseFromOutsideAndWait(*window));
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(modal.questions.empty());
     EXPECT_EQ(saves, 0);
@@ -377,7 +377,10 @@ TEST_F(MainWindowTest, AClosingFromOutsideAsksNothing)
     EXPECT_TRUE(window->lbErr->item(0)->text().contains(" : Результаты измерений записаны в отдельный файл \""
                                                         + folders.Home() + "/Несохранённые показания "));
     EXPECT_EQ(window->lbErr->item(0)->foreground().color(), QColor(Qt::red));
-    EXPECT_FALSE(window->CloseFromOutside()) << "a second request while closing changes nothing";
+    bool again = false;
+    window->CloseFromOutside([&again] { again = true; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(again) << "a second request while closing changes nothing";
 }
 
 TEST_F(MainWindowTest, LogLinesShowOnTheDebugPageAndRedOnesInTheErrorList)

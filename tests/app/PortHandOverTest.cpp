@@ -8,17 +8,27 @@
 #include "app/main/FMain.h"
 #include "app/widgets/VSBPro.h"
 #include "app/main/PortRelease.h"
+#include "app/dialogs/FControllers.h"
+#include "app/dialogs/FProgress.h"
+#include "app/dialogs/ProgressThread.h"
 #include "comm/ExchangeLog.h"
 #include "platform/posix/ProgramFolder.h"
 #include "platform/qt/InstanceChannel.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QDir>
 #include <QFile>
 
+#include "support/WaitFor.h"
+
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -151,6 +161,58 @@ TEST_F(PortHandOverTest, AnExceptionFromAMenuCommandIsToldInABox)
     EXPECT_EQ(modal.questions[0], QStringLiteral("Не удалось выполнить «О себе»:\nТайм-аут при приёме"));
     EXPECT_EQ(modal.icons[0], QMessageBox::Warning);
     EXPECT_TRUE(window->isVisible());
+}
+
+// Another instance asks for the port while a silent controller is waited for (clearing its
+// archive): the window goes on answering, the port is let go once the exchange has ended, never
+// under it, and the command's failure is told in a box as ever.
+TEST_F(PortHandOverTest, AReleaseDuringAControllerCommandWaitsForTheLineNotTheWindow)
+{
+    auto window = Start();
+    ASSERT_TRUE(window->Port->Enable()) << window->Port->Status();
+    TfmControllers dialog(window.get());
+    dialog.Port = window->Port;
+    dialog.edAddr->setValue(7);
+    dialog.edClrTO->setValue(2);   // nothing answers on this line: two seconds of waiting
+
+    TInstanceChannel other(QString::fromStdString(RuntimeFolder()), QStringLiteral("Tavik_zuzid"));
+    const QByteArray release = MakePortReleaseMessage(1, QString::fromStdString(window->Port->Device()));
+    bool asked = false;
+    bool closedUnderTheExchange = false;
+    qint64 longestMs = 0;   // the longest gap between two turns of the window's event loop
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestMs = std::max(longestMs, sinceTurn.restart()); });
+    modal.standingScripts[QStringLiteral("fmProgress")] = [&](QDialog& shown) {
+        auto& progress = static_cast<TfmProgress&>(shown);
+        QTimer::singleShot(200, &progress, [&] {
+            other.Broadcast(release, 50);
+            asked = true;
+        });
+        // While the command waits the port stays open.
+        QObject::connect(&ticker, &QTimer::timeout, &progress, [&] {
+            if (asked && progress.Worker().isRunning() && !window->Port->Enable())
+                closedUnderTheExchange = true;
+        });
+        return progress.exec();
+    };
+    modal.ThenAnswer(QMessageBox::Ok);
+    ticker.start();
+    dialog.btClearArchive->click();
+    ticker.stop();
+
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(closedUnderTheExchange);
+    // A window waiting to close the port would stand still for the rest of the two seconds.
+    EXPECT_LT(longestMs, 1000);
+    EXPECT_TRUE(WaitFor([&] { return !window->Port->Enable(); })) << "let go after the exchange";
+    EXPECT_EQ(window->sBarPanels[0]->Text(), "COM1 - неактивен");
+    ASSERT_EQ(modal.questions.size(), 1u);
+    EXPECT_TRUE(modal.questions[0].startsWith(
+        QStringLiteral("Не удалось очистить архив измерений:\nНет ответа от контроллера с адресом 7")))
+        << modal.questions[0].toStdString();
 }
 
 } // namespace

@@ -42,6 +42,11 @@ public:
             standingShown.push_back(dialog.objectName());
             return standing->second;
         }
+        const auto standingScript = standingScripts.find(dialog.objectName());
+        if (standingScript != standingScripts.end()) {
+            standingShown.push_back(dialog.objectName());
+            return standingScript->second(dialog);
+        }
         shownDialogs.push_back(dialog.objectName());
         if (dialogs.empty()) {
             ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString();
@@ -57,6 +62,8 @@ public:
     {
         questions.push_back(text);
         icons.push_back(icon);
+        if (whileAsking)
+            whileAsking(text);
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected message box " << text.toStdString();
             return QMessageBox::No;
@@ -79,7 +86,14 @@ public:
     // backup offer comes at every first start in a fresh folder, and is declined unless a test
     // erases this entry to script it.
     std::map<QString, int> standingResults{{QStringLiteral("fmBackup"), QDialog::Rejected}};
+    // Dialogs handled by their script whenever they come, outside the script and shownDialogs:
+    // the progress dialog of every command a test sends to the line, say.
+    std::map<QString, TDialogScript> standingScripts;
     std::vector<QString> standingShown;
+
+    // Runs while each message box is open, before it is answered: what its modal loop would
+    // deliver meanwhile.
+    std::function<void(const QString& text)> whileAsking;
 
     std::deque<TDialogScript> dialogs;
     std::deque<QMessageBox::StandardButton> answers;

@@ -28,6 +28,13 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "DataPipe.h"
+#include "app/files/DataFileActions.h"
+#include "app/widgets/VSBPro.h"
+#include "core/DataFile/DataFile.h"
+#include "core/Device/Device.h"
+#include "support/WaitFor.h"
+
 #include <fstream>
 
 namespace {
@@ -249,6 +256,49 @@ TEST_F(StartupTest, TheHardwareTreeIsMadeFromTheStoredCountsAndWrittenBackFromTh
     EXPECT_EQ(Stored("Конфигурация", "ТУРов"), "2");
     EXPECT_EQ(Stored("Конфигурация", "ТД в ТУР"), "1");
     EXPECT_EQ(Stored("Конфигурация", "Датчик температуры воздуха"), "-1");
+}
+
+// The data file is read beside the window, its progress in the status bar: the window answers
+// while it is read, and what needs the readings (a pass, a save, closing, the backup offer, which
+// tells whether the file was read whole) waits for them, then runs in the order it was asked for.
+// The data file is a pipe here, which the test fills only once it has seen the window answer.
+TEST_F(StartupTest, TheDataFileIsReadBesideTheWindowAndWhatNeedsTheReadingsWaitsForThem)
+{
+    const QString path = folders.HomeFile("demo.dxml");
+    const TDateTime stored = EncodeDateTime(2024, 3, 1, 10, 0, 0, 0);
+    TDataPipe pipe(path, "<?xml version=\"1.0\"?>\n<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                         "<point time=\"2024-03-01T10:00:00.000\" value=\"12.5\"/></tit></device></devices>\n");
+    modal.standingShown.clear();
+    auto window = std::make_unique<TMainWindowUnderTest>(QStringList{"Tavik_zuzid", "no_com"}, modal, false);
+    window->show();
+    const bool loading = window->DataFileActions->Loading();
+    const QString shown = window->sBarPanels[3]->Text();
+    window->aList.UpdateAll();
+    const bool ran = window->Execute(window->acFullExchg) && window->Execute(window->acSaveDAT);
+    const bool closed = window->close();
+    const bool passBegun = window->SendTH() != nullptr;
+    const bool saving = window->DataFileActions->Saving();
+    const std::vector<QString> offered = modal.standingShown;
+    pipe.Release();
+
+    EXPECT_TRUE(loading) << "the window waited for the data file";
+    EXPECT_EQ(shown, QStringLiteral("Загрузка файла данных \"%1\": 0%").arg(path));
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(passBegun);
+    EXPECT_FALSE(saving);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(offered.empty()) << "the backup offer came before the readings";
+
+    // The file is read; the pass runs and is saved, then the menu's save, then the window closes.
+    ASSERT_TRUE(WaitFor([&] { return !window->isVisible(); }));
+    EXPECT_EQ(modal.standingShown, std::vector<QString>{QStringLiteral("fmBackup")});
+    EXPECT_TRUE(modal.questions.empty());
+    THardConfig saved(window->HardConfig->MBCount(), window->HardConfig->SilosPerMB(), window->HardConfig->TITPerSilos());
+    ASSERT_EQ(LoadDataFile(saved, path).result, TDataFileLoad::Result::Complete);
+    const TTIT& first = *saved.GetMB(0)->GetSilos(0)->GetTIT(0);
+    ASSERT_EQ(first.PointCount(), 2) << "the pipe's point and the pass's";
+    EXPECT_EQ(first.GetPoint(0)->Time, stored);
+    EXPECT_EQ(first.GetPoint(0)->Value, 12.5);
 }
 
 TEST_F(StartupTest, TheProcedureEditorChangesTheProcedureOnlyOnOk)

@@ -321,6 +321,27 @@ TEST_F(RControlTest, ClearMeasureArchiveWaitsForTheControllerWithTheBusyCursor)
     EXPECT_EQ(Log().size(), 2u);
 }
 
+// The wait for a clearing ends at the caller's word, without an answer and without "Ok", the busy
+// cursor back; asked and never told to stop, it waits for the controller's reply as before.
+TEST_F(RControlTest, TheWaitForAClearingEndsWhenTheCallerStops)
+{
+    std::vector<bool> cursor;
+    port.BusyCursor().Install([&](bool busy) { cursor.push_back(busy); });
+    collector->SetClearDuration(300ms);
+    int asked = 0;
+    ClearMeasureArchive(port, kCollectorAddress, 1, [&] { return ++asked < 0; });
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(Log().back(), Plain("Ok"));
+
+    ClearLog();
+    cursor.clear();
+    asked = 0;
+    EXPECT_THROW(ClearMeasureArchive(port, kCollectorAddress, 600, [&] { return ++asked > 1; }), EAbort);
+    EXPECT_EQ(asked, 2) << "asked between the tries of the search for the reply";
+    EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
+    EXPECT_NE(Log().back(), Plain("Ok"));
+}
+
 TEST(ClearArchiveTimeout, IsTheWholeNumberOfSeconds)
 {
     // Not cut to 16 bits: 70 s is 70,000 ms, not 4,464.

@@ -3,11 +3,16 @@
 #include "core/Parameters.h"
 #include "ReadingsTestSupport.h"
 #include "SensorTestSupport.h"
+#include "support/UnwritableCases.h"
+#include "support/Unprivileged.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -213,6 +218,47 @@ TEST_F(DataFile, AFailureStopsTheReadingKeepsWhatWasReadAndIsReported)
     }
 }
 
+// A load tells how far it has read, so that a window can show it: the fast reading a chunk at a
+// time up to the whole file; a damaged file, read again by the stream reader, starts again from
+// the beginning and tells its own way through.
+TEST_F(DataFile, ALoadTellsTheOctetsReadUpToTheWholeFile)
+{
+    // Two suspensions of some 30,000 points each: a file of a few megabytes, several chunks.
+    THardConfig written(1, 2, 1);
+    for (int s = 0; s < 2; ++s) {
+        std::vector<TTITPoint> points(30000);
+        for (int i = 0; i < 30000; ++i) {
+            points[i].SetTime(EncodeDate(2024, 1, 1) + i / 24.0);
+            points[i].Value = 10.0 * s + i % 7;
+        }
+        written.GetMB(0)->GetSilos(s)->GetTIT(0)->AssignPoints(std::move(points));
+    }
+    SaveDataFile(written, Path());
+    const qint64 size = QFileInfo(Path()).size();
+    ASSERT_GT(size, 2 * (1 << 20));
+
+    const auto load = [&] {
+        std::vector<qint64> told;
+        THardConfig tree(1, 2, 1);
+        LoadDataFile(tree, Path(), 0, LogSink(), [&told](qint64 read) { told.push_back(read); });
+        return told;
+    };
+    const std::vector<qint64> whole = load();
+    ASSERT_GT(whole.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(whole.begin(), whole.end()));
+    EXPECT_EQ(whole.back(), size);
+
+    // The second suspension's last point loses its time: the fast reading gives up there.
+    QByteArray bytes = Read(Path());
+    const qsizetype last = bytes.lastIndexOf("<point time=");
+    bytes.replace(last, 12, "<point tame=");
+    Write(Path(), bytes);
+    const std::vector<qint64> damaged = load();
+    ASSERT_FALSE(damaged.empty());
+    EXPECT_FALSE(std::is_sorted(damaged.begin(), damaged.end())) << "the second reading starts again";
+    EXPECT_LE(*std::max_element(damaged.begin(), damaged.end()), size);
+}
+
 TEST_F(DataFile, NoFileReadsNothing)
 {
     THardConfig tree(1, 1, 1);
@@ -261,12 +307,56 @@ TEST_F(DataFile, AFailedSaveLeavesTheFormerFileWhole)
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(Read(Path()), former);
-    EXPECT_EQ(QDir(QFileInfo(Path()).path()).entryList(QDir::Files), QStringList{QStringLiteral("data.dxml")})
+    EXPECT_EQ(QDir(QFileInfo(Path()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("data.dxml")})
         << "no half-written file is left beside it";
+}
+
+// A save killed after it wrote its temporary file and before the rename leaves the whole
+// document under the temporary name; the next save removes it. A file the user made beside the
+// data file stays, however alike its name.
+TEST_F(DataFile, TheNextSaveRemovesWhatAKilledSaveLeftAndNothingElse)
+{
+    const SampleTree sample;
+    SaveDataFile(sample.tree, Path());
+    const QByteArray whole = Read(Path());
+    Write(Path(".data.dxml.Tavik_zuzid-Kq3x9Z"), whole);   // the killed save's
+    Write(Path("data.dxml.Kq3x9Z"), whole);                 // the user's copies
+    Write(Path(".data.dxml.Kq3x9Z"), whole);
+    SaveDataFile(sample.tree, Path());
+    EXPECT_EQ(QDir(QFileInfo(Path()).path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".data.dxml.Kq3x9Z", "data.dxml", "data.dxml.Kq3x9Z"}));
+    EXPECT_EQ(Read(Path()), whole);
 }
 
 TEST_F(DataFile, SavingIntoAMissingFolderRaises)
 {
     const SampleTree sample;
     EXPECT_THROW(SaveDataFile(sample.tree, Path("no such folder/data.dxml")), Exception);
+}
+
+// A save the system refuses says why by the real cause: a read-only file system in the system's
+// own words, not as a file protected from writing; a file the user may not write keeps the
+// library's text. Either way the file stays as it was.
+TEST_F(DataFile, ASaveThatCannotWriteSaysWhyByTheRealCause)
+{
+    const UnwritableFiles files(QFileInfo(Path()).path().toStdString(), "data.dxml", "old");
+    if (!files.Made())
+        GTEST_SKIP() << "mounting a file system needs the superuser's right";
+    const SampleTree sample;
+    const OrdinaryUser user;   // the superuser would be let write the read-only file
+    for (const UnwritableCase& c : UnwritableCases(files)) {
+        SCOPED_TRACE(c.what);
+        // The data file is written by the program's own replacement, not Qt's safe file: a file
+        // the operator may not write is told in the system's words for a missing right.
+        const QString reason = c.path == QString::fromStdString(files.WithoutRight)
+                                   ? QStringLiteral("Отказано в доступе")
+                                   : c.reason;
+        try {
+            SaveDataFile(sample.tree, c.path);
+            ADD_FAILURE() << "saved";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.what(), QStringLiteral("не удаётся создать файл \"%1\": %2").arg(c.path, reason).toStdString());
+        }
+        EXPECT_EQ(Read(c.path), "old");
+    }
 }

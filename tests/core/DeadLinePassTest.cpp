@@ -125,6 +125,10 @@ TEST_F(DeadLinePassTest, AFailedLineIsToldAndShownAsAnErrorWhateverTheConditions
              sim.AddFault(silent);
              Settings.TimeoutData = 20;   // nothing answers: no need to wait long for it
          }},
+        {"the commutator refuses to switch the blocks", [this] {
+             sim.ClearFaults();
+             sim.AddFault({.address = 0, .faults = {.refused = true}});
+         }},
         {"the line vanishes mid-pass", [this] {
              sim.ClearFaults();
              Settings.TimeoutData = 100;

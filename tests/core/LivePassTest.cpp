@@ -198,6 +198,31 @@ TEST_F(LivePassTest, ACommutatorThatNeverAnswersCostsFifteenAttemptsPerBlock)
     EXPECT_EQ(owner.doneCount, 1);
 }
 
+// A block the commutator refuses to switch on (the link function 1 of its reply) is not on: its
+// sensors are not asked, and the refusal is told as the block a silent commutator leaves off.
+TEST_F(LivePassTest, ABlockTheCommutatorRefusesIsNotPolled)
+{
+    MakeTree(2, 1, 2);
+    sim.localBlock().SetDefaultReadings(WordsForTemperature(12));
+    sim.AddFault({.address = 0, .times = 15, .faults = {.refused = true}});
+
+    TSendTH pass(runner, Settings);
+    pass.AddSilos(Silos(0, 0));
+    pass.AddSilos(Silos(1, 0));
+    Run(pass);
+
+    std::vector<std::string> expected(15, "on 0");
+    expected.insert(expected.end(), {"on 1", "1:0", "1:1", "off 1"});
+    EXPECT_EQ(LineTrace(), expected) << "block 1, refused 15 times, is left; block 2 is polled";
+    EXPECT_EQ(LineFailures(), (std::vector<std::string>{"Коммутатор КС-4 не принял команду \"Включить местный блок №1\"",
+                                                        "Местный блок №1 не включен: его термоподвески не опрошены"}));
+    for (int t = 0; t < 2; ++t) {
+        EXPECT_TRUE(Tit(0, 0, t)->Flags() & kTITNoReply);
+        EXPECT_FALSE(Tit(1, 0, t)->Flags() & kTITNoReply);
+    }
+    EXPECT_EQ(owner.alarmLevels.back(), 2);
+}
+
 TEST_F(LivePassTest, AStopInTheMiddleSwitchesTheBlockOffAndEndsThePass)
 {
     MakeTree(2, 2, 3);

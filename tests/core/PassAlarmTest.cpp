@@ -363,6 +363,52 @@ TEST_F(RelayTest, ARelayThatDoesNotSwitchOffIsToldSo)
     EXPECT_EQ(owner.alarmLevels.back(), 2);
 }
 
+// A commutator that answers with a refusal (the link function 1 of its reply) did not switch the
+// relay: each refused attempt is logged with why, as a silent one is, and the relay is told as
+// not switched, the pass an error. Refused only when switched on, it says the relay never went on.
+TEST_F(RelayTest, ARelayTheCommutatorRefusesIsToldAsNotSwitched)
+{
+    Settings.Relays[ShortCircuit] = true;
+    SetValue(*Tit(0, 0, 0), -45);
+    const std::string on = "Error: Коммутатор КС-4 не принял команду \"Включить реле\"";
+    const std::string off = "Error: Коммутатор КС-4 не принял команду \"Отключить реле\"";
+    const std::string notOn = "Не удалось включить реле - КЗ. Т - С-7 ТИТ №0 val=-45.000 < -36";
+    const std::string notOff = "Не удалось отключить реле - КЗ. Т - С-7 ТИТ №0 val=-45.000 < -36";
+    struct Case {
+        const char* what;
+        int refusals;   // replies refused, from the first relay command on; -1: every one
+        size_t switches;
+        std::vector<std::string> red;
+        std::vector<std::string> failures;
+        QString lastTitle;
+    };
+    std::vector<std::string> bothRefused(15, on);
+    bothRefused.push_back(notOn);
+    bothRefused.insert(bothRefused.end(), 15, off);
+    bothRefused.push_back(notOff);
+    std::vector<std::string> onRefused(15, on);
+    onRefused.push_back(notOn);
+    const Case cases[] = {
+        {"both refused", -1, 30, bothRefused, {notOn, notOff}, QStringLiteral("Реле не отключено - КЗ. Т ")},
+        {"only on refused", 15, 16, onRefused, {notOn}, QStringLiteral("Реле не включено - КЗ. Т ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearLog();
+        sim.ClearFaults();
+        sim.commutator().Reset();
+        owner.titles.clear();
+        sim.AddFault({.address = 0, .times = c.refusals, .faults = {.refused = true}});
+        RunPass(true);
+        EXPECT_EQ(RelaySwitches().size(), c.switches) << "15 attempts for each refused command";
+        EXPECT_EQ(LinesIn(kLogError), c.red);
+        EXPECT_EQ(LineFailures(), c.failures);
+        EXPECT_TRUE(Logged("->:  81 FA 00 00 00 D0", kLogReply)) << "the refusing reply as it came";
+        EXPECT_EQ(owner.titles.last(), c.lastTitle);
+        EXPECT_EQ(owner.alarmLevels.back(), 2);
+    }
+}
+
 // What escapes a pass cut it short: told as a failure whatever the error list's switch, the pass
 // ends as an error (the taskbar's red mark), and the window still gets its end.
 TEST_F(PassAlarmTest, AnExceptionEscapingAPassEndsItAsAFailure)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -15,7 +16,7 @@ TDateTime At(int hour, int minute, int second = 0)
     return EncodeDateTime(2024, 5, 10, hour, minute, second, 0);
 }
 
-std::vector<double> Times(const std::vector<TTITPoint>& points)
+std::vector<double> Times(const TPointList& points)
 {
     std::vector<double> times;
     for (const TTITPoint& p : points)
@@ -27,7 +28,7 @@ std::vector<double> Times(const std::vector<TTITPoint>& points)
 std::vector<TTITPoint> Rebuilt(const TPointHistory& history, int period)
 {
     TPointHistory copy;
-    copy.Assign(history.Points(), period);
+    copy.Assign({history.Points().begin(), history.Points().end()}, period);
     return copy.Averages();
 }
 
@@ -118,7 +119,7 @@ TEST(PointHistory, PeriodZeroAveragesAreThePoints)
     TPointHistory h;
     h.Store(At(2, 0), 5, 0);
     h.Store(At(1, 0), 4, 0);
-    ExpectSameAverages(h.Averages(), h.Points());
+    ExpectSameAverages(h.Averages(), {h.Points().begin(), h.Points().end()});
     EXPECT_EQ(h.AverageCount(), 2u);
     EXPECT_EQ(h.Average(1).Value, 5);
 }
@@ -206,4 +207,76 @@ TEST(PointHistory, DeleteAndClearAverages)
     h.Clear();
     EXPECT_EQ(h.PointCount(), 0u);
     EXPECT_EQ(h.AverageCount(), 0u);
+}
+
+// A year of history read from a file, then a pass's point: the points kept stay where they are.
+// Were a history one block of memory, the first pass after loading would move every sensor's
+// history into a block twice its size at once: the whole history twice in memory.
+TEST(PointHistory, APointAfterTheLastMovesNoneOfTheOthers)
+{
+    std::vector<TTITPoint> year(365 * 24);
+    for (size_t i = 0; i < year.size(); ++i)
+        year[i].SetTime(EncodeDate(2024, 1, 1) + static_cast<double>(i) / 24);
+    TPointHistory h;
+    h.Assign(std::move(year), 0);
+    const TTITPoint* first = &h.Point(0);
+    const TTITPoint* last = &h.Point(365 * 24 - 1);
+    h.Store(EncodeDate(2025, 1, 1), 12.5, 0);
+    ASSERT_EQ(h.PointCount(), 365u * 24 + 1);
+    EXPECT_EQ(&h.Point(0), first);
+    EXPECT_EQ(&h.Point(365 * 24 - 1), last);
+}
+
+// The revision stays only when the averaged points are the ones before followed by new ones (the
+// last of those before may take a new value, not a new time): what a reader read of them stands.
+TEST(PointHistory, TheRevisionStaysOnlyWhenAveragesGrowAfterTheLast)
+{
+    const auto point = [](TDateTime time) {
+        TTITPoint p;
+        p.SetTime(time);
+        return p;
+    };
+    struct Case {
+        const char* name;
+        int period;   // of the history's three points 01:00, 02:00 and 02:30
+        std::function<void(TPointHistory&)> change;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"a later point", 0, [](TPointHistory& h) { h.Store(At(3, 0), 9, 0); }, true},
+        {"a later point in the last window", 60, [](TPointHistory& h) { h.Store(At(2, 45), 9, 60); }, true},
+        {"a later point in a new window", 60, [](TPointHistory& h) { h.Store(At(3, 30), 9, 60); }, true},
+        {"nothing new merged", 0, [&](TPointHistory& h) { h.Merge({point(At(2, 0))}, 0); }, true},
+        {"an earlier point", 0, [](TPointHistory& h) { h.Store(At(1, 30), 9, 0); }, false},
+        {"an earlier point in the last window", 60, [](TPointHistory& h) { h.Store(At(2, 15), 9, 60); }, false},
+        {"a point before the first", 60, [](TPointHistory& h) { h.Store(At(0, 30), 9, 60); }, false},
+        {"the last poll again", 0, [](TPointHistory& h) { h.Store(At(2, 30) + 0.05 * kSecond, 9, 0); }, false},
+        {"a later point for another period", 60, [](TPointHistory& h) { h.Store(At(3, 0), 9, 30); }, false},
+        {"a point merged", 0, [&](TPointHistory& h) { h.Merge({point(At(1, 30))}, 0); }, false},
+        {"a point deleted", 0, [](TPointHistory& h) { h.Delete(2, 0); }, false},
+        {"the averages rebuilt", 0, [](TPointHistory& h) { h.RebuildAverages(0); }, false},
+        {"the averages cleared", 0, [](TPointHistory& h) { h.ClearAverages(); }, false},
+        {"the points assigned", 0, [&](TPointHistory& h) { h.Assign({point(At(1, 0)), point(At(2, 0))}, 0); }, false},
+        {"the points cleared", 0, [](TPointHistory& h) { h.Clear(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPointHistory h;
+        for (const TDateTime time : {At(1, 0), At(2, 0), At(2, 30)})
+            h.Store(time, 1, c.period);
+        const uint64_t revision = h.Revision();
+        const std::vector<TTITPoint> before = h.Averages();
+        c.change(h);
+        EXPECT_EQ(h.Revision() == revision, c.kept);
+        if (!c.kept)
+            continue;
+        const std::vector<TTITPoint> after = h.Averages();
+        ASSERT_GE(after.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].Time, before[i].Time) << i;
+            if (i + 1 < before.size()) {
+                EXPECT_EQ(after[i].Value, before[i].Value) << i;
+            }
+        }
+    }
 }

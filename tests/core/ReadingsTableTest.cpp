@@ -11,6 +11,7 @@
 #include "UnwritableDatabase.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -74,7 +75,7 @@ protected:
         }
         // Tests run side by side against one server: each gets a table of its own.
         table_ = QStringLiteral("readings_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter_);
-        TDBConnection db(connection_);
+        TDBConnection db(connection_, TDBOpen::MayCreate);
         CreateReadingsTable(db, table_);
     }
 
@@ -238,6 +239,66 @@ TEST_P(ReadingsTable, RowsOfEqualTimesStayApartAndAreSorted)
     EXPECT_EQ(tit.GetPoint(1)->Time, t);
     EXPECT_EQ(tit.GetPoint(2)->Value, 3);
     EXPECT_EQ(tit.GetPoint(2)->UnixTime, DateTimeToUnix(t + 1));
+}
+
+// A row whose time or value makes no reading is refused and counted, the first few described by
+// their place in the table and their columns, and is no point of any sensor; the other rows are
+// read. The nearest rows that do make readings pass: the first instant of 1970, the last day of
+// the year 9999, a value of any finite size.
+TEST_P(ReadingsTable, RowsThatAreNoReadingsAreRefusedAndCounted)
+{
+    struct Case {
+        const char* fixTime;   // SQL literals; a text goes into a float column of SQLite only
+        const char* val;
+        const char* why;       // empty: a reading
+    };
+    const char* inf = IsPostgres() ? "'Infinity'" : "9e999";
+    std::vector<Case> cases = {
+        {"45000.5", "7", ""},
+        {"'NaN'", "5", "время (FixTime) не число"},
+        {"45000", "'NaN'", "значение (Val) не число"},
+        {inf, "5", "время (FixTime) не может быть временем опроса"},
+        {"45000", inf, "значение (Val) бесконечно"},
+        {"0", "5", "время (FixTime) не может быть временем опроса"},           // 30.12.1899
+        {"25568.999", "5", "время (FixTime) не может быть временем опроса"},   // 31.12.1969 23:58:33.6
+        {"25569", "-1e300", ""},                                               // 01.01.1970 00:00
+        {"2958465.999", "1e300", ""},                                          // 31.12.9999 23:58:33.6
+        {"2958466", "5", "время (FixTime) не может быть временем опроса"},     // 01.01.10000
+    };
+    if (!IsPostgres())
+        cases.insert(cases.begin() + 1, {{"'garbage'", "5", "время (FixTime) не число"},
+                                         {"''", "5", "время (FixTime) не число"},
+                                         {"45000", "'x'", "значение (Val) не число"}});
+    {
+        TDBConnection db(connection_);
+        for (const Case& c : cases)
+            db.Exec(QStringLiteral("insert into %1 values ('1-1', 1, 1, 1, %2, %3)").arg(table_, c.fixTime, c.val));
+    }
+    const TReadingsQuery query(connection_, table_);
+    EXPECT_EQ(query.RowCount(), qint64(cases.size()));
+    std::vector<QString> refused;
+    std::vector<double> taken;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (*cases[i].why)
+            refused.push_back(QStringLiteral("строка %1 (").arg(i + 1) + "): " + cases[i].why);
+        else
+            taken.push_back(QString(cases[i].fixTime).toDouble());
+    }
+    EXPECT_EQ(query.RefusedCount(), qint64(refused.size()));
+    ASSERT_EQ(query.RefusedRows().size(), TReadingsQuery::kDescribedRefusals);
+    for (size_t i = 0; i < TReadingsQuery::kDescribedRefusals; ++i) {
+        const QString& told = query.RefusedRows()[i];
+        const QString head = refused[i].section(QStringLiteral("): "), 0, 0);
+        EXPECT_TRUE(told.startsWith(head) && told.endsWith(refused[i].mid(head.size()))) << told.toStdString();
+    }
+    if (!IsPostgres()) {
+        EXPECT_EQ(query.RefusedRows()[0], QStringLiteral("строка 2 (\"1-1\", \"1\", \"1\", \"1\", \"garbage\", \"5\"): "
+                                                         "время (FixTime) не число"));
+    }
+    std::vector<double> read;
+    for (const TReadingValue& row : query.Rows(QStringLiteral("1-1"), 1, 1, 1))
+        read.push_back(row.FixTime);
+    EXPECT_EQ(read, taken);
 }
 
 TEST_P(ReadingsTable, ARenamedSuspensionFindsNoRows)
@@ -656,5 +717,32 @@ TEST(DBConnection, FailuresCarryTheReason)
         ADD_FAILURE() << "connected";
     } catch (const Exception& e) {
         EXPECT_NE(std::string(e.what()).find("нет связи с базой данных: "), std::string::npos) << e.what();
+    }
+}
+
+// Reading or appending never makes a SQLite file: a missing one is told as missing. Making one is
+// asked for by name, where a table is to be created; names that a URI must escape still open.
+TEST(DBConnection, AMissingSQLiteFileIsToldAndMadeOnlyWhenAsked)
+{
+    QTemporaryDir dir;
+    for (const QString& name : {QStringLiteral("readings.db"), QStringLiteral("архив #1 ?x=y 100%.db")}) {
+        const QString path = dir.filePath(name);
+        const QString connection = QStringLiteral("Provider=SQLite;Data Source=") + path;
+        SCOPED_TRACE(path.toStdString());
+        try {
+            const TDBConnection db(connection);
+            ADD_FAILURE() << "opened a missing file";
+        } catch (const Exception& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("файл базы данных \"%1\" не существует").arg(path));
+        }
+        EXPECT_FALSE(QFileInfo::exists(path));
+        {
+            TDBConnection db(connection, TDBOpen::MayCreate);
+            CreateReadingsTable(db, QStringLiteral("readings"));
+        }
+        TDBConnection db(connection);
+        EXPECT_EQ(CountReadings(db, QStringLiteral("readings")), 0);
+        db.Exec(QStringLiteral("insert into readings values ('1-1', 1, 1, 1, 45000, 1)"));
+        EXPECT_EQ(CountReadings(db, QStringLiteral("readings")), 1) << "the file opened is written";
     }
 }

@@ -24,7 +24,7 @@ inline const std::vector<LayerUses> LayerTable = {
     {"tools/ft3sim", {"comm"}},
     {"tools/report_templates", {"report/print"}},
     {"tools/fuzz", {"app", "tools/report_templates"}},
-    {"bench", {"app", "tools/ft3sim"}},
+    {"bench", {"app", "tools/ft3sim", "tests/support"}},
     {"tests/support", {}},
     {"tests/layers", {}},
     {"tests/base", {"base", "tests/support"}},

@@ -1,6 +1,7 @@
 #include "platform/posix/IniFile.h"
 
 #include "base/CodePage.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,36 +14,18 @@
 
 namespace fs = std::filesystem;
 
-class IniFileTest : public ::testing::Test {
+class IniFileTest : public TTestFolder {
 protected:
+    IniFileTest() : TTestFolder("tz_ini_") {}
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("tz_ini_" + std::to_string(getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        TTestFolder::SetUp();
         path = (folder / "Tavik_zuzid.INI").string();
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     void Put(const std::string& octets) { std::ofstream(path, std::ios::binary) << octets; }
-    std::string Contents() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> FolderEntries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::string Contents() const { return ReadFile(path); }
 
-    fs::path folder;
     std::string path;
 };
 
@@ -254,8 +237,8 @@ TEST_F(IniFileTest, WhyAFileWasNotReadAndWhatAFailedWriteWouldHaveWritten)
 // A file that reads well but cannot be replaced: the text kept is its own lines with the change.
 TEST_F(IniFileTest, AFailedWriteOfAReadableFileKeepsItsOwnLinesWithTheChange)
 {
-    // 250 characters are a valid file name, but the temporary ".<name>.XXXXXX" beside it is
-    // longer than a name may be, so the replacement fails whoever runs the test.
+    // 250 characters are a valid file name, but the temporary ".<name>.Tavik_zuzid-XXXXXX" beside
+    // it is longer than a name may be, so the replacement fails whoever runs the test.
     const std::string longPath = (folder / std::string(250, 'n')).string();
     const std::string old = "; kept\r\n[Общие]\r\nТмах=30\r\nКЗ=КЗ\r\n";
     std::ofstream(longPath, std::ios::binary) << old;

@@ -230,6 +230,73 @@ void AddThreeLevels(ReportBuild& b, uint16_t masterFlags)
     b.AddMemo(10, 160, 100, 20, QStringLiteral("S[LINE#]"), QStringLiteral("S"));
 }
 
+// Masters А and Б with one detail record each, below a title of that height (a band without
+// objects), in that many page columns (369 wide, the second at 389): a master band of 20
+// ("Cell": the silo), or of 34 that may split holding the lines "<silo>.1" and "<silo>.2"; a
+// child of the master band of 20 ("Child": "C<silo>") when asked; a group on the detail level,
+// one per master, whose header of 20 repeats on new pages ("Group": "Группа <silo>"); the
+// detail band of 20 ("Detail": "D<LINE#>"); a detail footer of 20 ("Footer": "DF") when asked.
+struct TDetailGroupShape {
+    int title, columns;
+    bool child, footer, split;
+};
+void DetailGroupBelowTitle(ReportBuild& b, const TDetailGroupShape& shape)
+{
+    b.page->Columns = shape.columns;
+    b.page->ColumnGap = 20;
+    AddLevelSources(b, {{0}, {0}});
+    b.AddBand(btReportTitle, 0, shape.title);
+    TrpBandView* master = b.AddBand(btMasterData, 1100, shape.split ? 34 : 20);
+    if (shape.split) {
+        master->Flags |= bfBreaked;
+        b.AddMemo(10, 1100, 100, 34, QStringLiteral("[tbSilo.Silo].1\n[tbSilo.Silo].2"), QStringLiteral("Cell"));
+    } else {
+        b.AddMemo(10, 1100, 100, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
+    }
+    if (shape.child) {
+        master->ChildBand = QStringLiteral("ChildBand");
+        b.AddBand(btChild, 1140, 20, QStringLiteral("ChildBand"));
+        b.AddMemo(10, 1140, 100, 20, QStringLiteral("C[tbSilo.Silo]"), QStringLiteral("Child"));
+    }
+    TrpBandView* group = b.AddBand(btGroupHeader, 1170, 20);
+    group->FormatText = QStringLiteral("[tbSilo.Silo]");
+    group->Master = QStringLiteral("Details");
+    group->Flags |= bfRepeatHeader;
+    b.AddMemo(10, 1170, 100, 20, QStringLiteral("Группа [tbSilo.Silo]"), QStringLiteral("Group"));
+    b.AddBand(btDetailData, 1200, 20, QStringLiteral("Details"))->FormatText = QStringLiteral("dsDetail");
+    b.AddMemo(10, 1200, 100, 20, QStringLiteral("D[LINE#]"), QStringLiteral("Detail"));
+    if (shape.footer) {
+        b.AddBand(btDetailFooter, 1230, 20);
+        b.AddMemo(10, 1230, 100, 20, QStringLiteral("DF"), QStringLiteral("Footer"));
+    }
+}
+
+// Silos А (reading 1) and Б (2) below a title of 971 (a band without objects), in that many page
+// columns: a group on the silo whose header of 20 ("Outer": "Силос <silo>") repeats on new
+// pages and has a child band of 20 ("Child": "C<silo>"); a group on the reading inside it whose
+// header of 20 ("Inner": "T<reading>") repeats too; the master band of 20 ("Cell").
+void GroupHeaderWithChild(ReportBuild& b, int columns)
+{
+    b.page->Columns = columns;
+    b.page->ColumnGap = 20;
+    b.AddRow(QStringLiteral("А"), 1);
+    b.AddRow(QStringLiteral("Б"), 2);
+    b.AddBand(btReportTitle, 0, 971);
+    TrpBandView* outer = b.AddBand(btGroupHeader, 1100, 20);
+    outer->FormatText = QStringLiteral("[tbSilo.Silo]");
+    outer->Flags |= bfRepeatHeader;
+    outer->ChildBand = QStringLiteral("ChildBand");
+    b.AddMemo(10, 1100, 100, 20, QStringLiteral("Силос [tbSilo.Silo]"), QStringLiteral("Outer"));
+    TrpBandView* inner = b.AddBand(btGroupHeader, 1130, 20);
+    inner->FormatText = QStringLiteral("[tbSilo.Temp]");
+    inner->Flags |= bfRepeatHeader;
+    b.AddMemo(10, 1130, 100, 20, QStringLiteral("T[tbSilo.Temp]"), QStringLiteral("Inner"));
+    b.AddBand(btMasterData, 1160, 20);
+    b.AddMemo(10, 1160, 100, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
+    b.AddBand(btChild, 1190, 20, QStringLiteral("ChildBand"));
+    b.AddMemo(10, 1190, 100, 20, QStringLiteral("C[tbSilo.Silo]"), QStringLiteral("Child"));
+}
+
 std::vector<TRegressionCase> Cases()
 {
     std::vector<TRegressionCase> cases;
@@ -1192,6 +1259,173 @@ std::vector<TRegressionCase> Cases()
                              for (int p = 0; p <= rowsPage; ++p)
                                  pageFooters << Place(p, 10, 1033, 38, "подвал");
                              EXPECT_EQ(Placed(b, QStringLiteral("PageFooter")), pageFooters);
+                         }});
+    }
+
+    // A group on the detail level repeats its header on new pages; each master opens one. Below
+    // the title the bands of master А fill the page to its end, 1071; what comes next of master
+    // Б does not fit and asks for the break. The detail group of А has ended there, and that of
+    // Б has not begun: the page or column the break begins holds no group header before Б's own,
+    // which prints below Б's master band.
+    //  - The master band of Б (title 1011: А at 1011, its group at 1031, D1 at 1051) moves to
+    //    the next page's top, its group following at 20, D1 at 40; or to the second column's
+    //    (10 + 389 = 399 from the left), where the columns start, below the title: Б at 1011, its
+    //    group at 1031, D1 at 1051.
+    //  - The child of Б's master band (title 971: А at 971, its child at 991, group 1011, D1
+    //    1031; Б at 1051) moves; the group follows it at 20, D1 at 40.
+    //  - The detail footer under Б (title 931: А 931, group 951, D1 971, footer 991; Б 1011,
+    //    group 1031, D1 1051) moves, alone, to the next page's top.
+    //  - Б's master band of 34, which may split (title 977: А at 977, group 1011, D1 1031; Б at
+    //    1051): the room below it is 1071 - 1051 - 2 = 18, its memo is cut at 19, its smallest
+    //    part, and prints its first line there; the second goes on at the next page's top, 34 +
+    //    4 of gaps and frame - 18 = 20 high; the group follows at 20, D1 at 40.
+    const struct {
+        const char* fault;
+        TDetailGroupShape shape;
+        QStringList cells, children, groups, details, footers;
+    } detailGroups[] = {
+        {"a master band moved to a new page repeated the header of a detail group before the master that opens it",
+         {1011, 1, false, false, false},
+         {Place(0, 10, 1011, 20, "А"), Place(1, 10, 0, 20, "Б")},
+         {},
+         {Place(0, 10, 1031, 20, "Группа А"), Place(1, 10, 20, 20, "Группа Б")},
+         {Place(0, 10, 1051, 20, "D1"), Place(1, 10, 40, 20, "D1")},
+         {}},
+        {"a master band moved to the next page column repeated the header of a detail group before the master "
+         "that opens it",
+         {1011, 2, false, false, false},
+         {Place(0, 10, 1011, 20, "А"), Place(0, 399, 1011, 20, "Б")},
+         {},
+         {Place(0, 10, 1031, 20, "Группа А"), Place(0, 399, 1031, 20, "Группа Б")},
+         {Place(0, 10, 1051, 20, "D1"), Place(0, 399, 1051, 20, "D1")},
+         {}},
+        {"a master band's child moved to a new page repeated the header of a detail group that had not begun",
+         {971, 1, true, false, false},
+         {Place(0, 10, 971, 20, "А"), Place(0, 10, 1051, 20, "Б")},
+         {Place(0, 10, 991, 20, "CА"), Place(1, 10, 0, 20, "CБ")},
+         {Place(0, 10, 1011, 20, "Группа А"), Place(1, 10, 20, 20, "Группа Б")},
+         {Place(0, 10, 1031, 20, "D1"), Place(1, 10, 40, 20, "D1")},
+         {}},
+        {"a detail footer moved to a new page repeated the header of the detail group that had ended",
+         {931, 1, false, true, false},
+         {Place(0, 10, 931, 20, "А"), Place(0, 10, 1011, 20, "Б")},
+         {},
+         {Place(0, 10, 951, 20, "Группа А"), Place(0, 10, 1031, 20, "Группа Б")},
+         {Place(0, 10, 971, 20, "D1"), Place(0, 10, 1051, 20, "D1")},
+         {Place(0, 10, 991, 20, "DF"), Place(1, 10, 0, 20, "DF")}},
+        {"a master band split across two pages printed the header of a detail group between its lines",
+         {977, 1, false, false, true},
+         {Place(0, 10, 977, 34, "А.1|А.2"), Place(0, 10, 1051, 19, "Б.1"), Place(1, 10, 0, 20, "Б.2")},
+         {},
+         {Place(0, 10, 1011, 20, "Группа А"), Place(1, 10, 20, 20, "Группа Б")},
+         {Place(0, 10, 1031, 20, "D1"), Place(1, 10, 40, 20, "D1")},
+         {}},
+    };
+    for (const auto& row : detailGroups)
+        cases.push_back({row.fault, [row](ReportBuild& b) { DetailGroupBelowTitle(b, row.shape); },
+                         [row](ReportBuild& b) {
+                             ExpectBuilt(b);
+                             EXPECT_EQ(Placed(b, QStringLiteral("Cell")), row.cells);
+                             EXPECT_EQ(Placed(b, QStringLiteral("Child")), row.children);
+                             EXPECT_EQ(Placed(b, QStringLiteral("Group")), row.groups);
+                             EXPECT_EQ(Placed(b, QStringLiteral("Detail")), row.details);
+                             EXPECT_EQ(Placed(b, QStringLiteral("Footer")), row.footers);
+                         }});
+
+    // The group of silo А fills the page to 1051 below the title of 971 (its header at 971, the
+    // child at 991, the reading's header at 1011, the record at 1031); Б's header fits at 1051,
+    // its child does not and asks for the break. The group of Б began before the break and goes
+    // on: its header repeats at the top of the next page, at 0 (or of the second column, 389 to
+    // the right, where the columns start below the title, at 971), without the child, which
+    // prints once below it, 20 lower; the group of Б's reading has not begun and prints once,
+    // where it starts, 40 below the top; the record follows 60 below it.
+    for (int columns : {1, 2}) {
+        cases.push_back({columns == 1 ? "a group header's child moved to a new page printed twice there, below inner "
+                                        "group headers that had not begun"
+                                      : "a group header's child moved to the next page column printed twice there, "
+                                        "below inner group headers that had not begun",
+                         [columns](ReportBuild& b) { GroupHeaderWithChild(b, columns); },
+                         [columns](ReportBuild& b) {
+                             ExpectBuilt(b);
+                             const int page = columns == 1 ? 1 : 0, left = columns == 1 ? 10 : 399;
+                             const int top = columns == 1 ? 0 : 971;
+                             EXPECT_EQ(Placed(b, QStringLiteral("Outer")),
+                                       (QStringList{Place(0, 10, 971, 20, "Силос А"), Place(0, 10, 1051, 20, "Силос Б"),
+                                                    Place(page, left, top, 20, "Силос Б")}));
+                             EXPECT_EQ(Placed(b, QStringLiteral("Child")),
+                                       (QStringList{Place(0, 10, 991, 20, "CА"), Place(page, left, top + 20, 20, "CБ")}));
+                             EXPECT_EQ(Placed(b, QStringLiteral("Inner")),
+                                       (QStringList{Place(0, 10, 1011, 20, "T1"), Place(page, left, top + 40, 20, "T2")}));
+                             EXPECT_EQ(Placed(b, QStringLiteral("Cell")),
+                                       (QStringList{Place(0, 10, 1031, 20, "А"), Place(page, left, top + 60, 20, "Б")}));
+                         }});
+    }
+
+    // A group on the detail level whose header lies above the master level's in the template;
+    // master А has three details. Below the title of 971: the master group's header at 971, the
+    // master band at 991, the detail group's header at 1011, D1 at 1031, D2 at 1051; D3 does
+    // not fit and asks for the break. Both groups go on: their headers repeat on the next page,
+    // the outer (master level) first at 0, the detail group's at 20, and D3 follows at 40.
+    cases.push_back({"a detail band's page break repeated the group headers in the template's order, a detail "
+                     "group's above the master group it lies in",
+                     [](ReportBuild& b) {
+                         AddLevelSources(b, {{0, 0, 0}});
+                         b.AddBand(btReportTitle, 0, 971);
+                         TrpBandView* detailGroup = b.AddBand(btGroupHeader, 1100, 20);
+                         detailGroup->FormatText = QStringLiteral("[tbSilo.Silo]");
+                         detailGroup->Master = QStringLiteral("Details");
+                         detailGroup->Flags |= bfRepeatHeader;
+                         b.AddMemo(10, 1100, 100, 20, QStringLiteral("Детали [tbSilo.Silo]"), QStringLiteral("Inner"));
+                         TrpBandView* masterGroup = b.AddBand(btGroupHeader, 1130, 20);
+                         masterGroup->FormatText = QStringLiteral("[tbSilo.Silo]");
+                         masterGroup->Flags |= bfRepeatHeader;
+                         b.AddMemo(10, 1130, 100, 20, QStringLiteral("Силос [tbSilo.Silo]"), QStringLiteral("Outer"));
+                         b.AddBand(btMasterData, 1160, 20);
+                         b.AddMemo(10, 1160, 100, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
+                         b.AddBand(btDetailData, 1190, 20, QStringLiteral("Details"))->FormatText = QStringLiteral("dsDetail");
+                         b.AddMemo(10, 1190, 100, 20, QStringLiteral("D[LINE#]"), QStringLiteral("Detail"));
+                     },
+                     [](ReportBuild& b) {
+                         ExpectBuilt(b);
+                         EXPECT_EQ(Placed(b, QStringLiteral("Outer")),
+                                   (QStringList{Place(0, 10, 971, 20, "Силос А"), Place(1, 10, 0, 20, "Силос А")}));
+                         EXPECT_EQ(Placed(b, QStringLiteral("Inner")),
+                                   (QStringList{Place(0, 10, 1011, 20, "Детали А"), Place(1, 10, 20, 20, "Детали А")}));
+                         EXPECT_EQ(Placed(b, QStringLiteral("Detail")),
+                                   (QStringList{Place(0, 10, 1031, 20, "D1"), Place(0, 10, 1051, 20, "D2"),
+                                                Place(1, 10, 40, 20, "D3")}));
+                     }});
+
+    // Two records of a master band of 20 ("Cell") whose child bands come back to a band of the
+    // chain: the master band its own child, or a chain of two children of 20 ("First", "Second")
+    // whose last names the master band. Each band of the chain prints once a record: the
+    // master at 0 and 20, or at 0 and 60 with its children at 20, 40 and 80, 100.
+    for (bool throughChildren : {false, true}) {
+        cases.push_back({throughChildren ? "a chain of child bands coming back to the master band ended the program"
+                                         : "a band named as its own child ended the program",
+                         [throughChildren](ReportBuild& b) {
+                             AddRecords(b, 2);
+                             TrpBandView* master = b.AddBand(btMasterData, 0, 20, QStringLiteral("Rows"));
+                             b.AddMemo(10, 0, 100, 20, QStringLiteral("[tbSilo.Silo]"), QStringLiteral("Cell"));
+                             master->ChildBand = throughChildren ? QStringLiteral("FirstBand") : QStringLiteral("Rows");
+                             if (!throughChildren)
+                                 return;
+                             b.AddBand(btChild, 30, 20, QStringLiteral("FirstBand"))->ChildBand = QStringLiteral("SecondBand");
+                             b.AddMemo(10, 30, 100, 20, QStringLiteral("1-[tbSilo.Silo]"), QStringLiteral("First"));
+                             b.AddBand(btChild, 60, 20, QStringLiteral("SecondBand"))->ChildBand = QStringLiteral("Rows");
+                             b.AddMemo(10, 60, 100, 20, QStringLiteral("2-[tbSilo.Silo]"), QStringLiteral("Second"));
+                         },
+                         [throughChildren](ReportBuild& b) {
+                             ExpectBuilt(b);
+                             const int step = throughChildren ? 60 : 20;
+                             EXPECT_EQ(Placed(b, QStringLiteral("Cell")),
+                                       (QStringList{Place(0, 10, 0, 20, "1"), Place(0, 10, step, 20, "2")}));
+                             if (throughChildren) {
+                                 EXPECT_EQ(Placed(b, QStringLiteral("First")),
+                                           (QStringList{Place(0, 10, 20, 20, "1-1"), Place(0, 10, 80, 20, "1-2")}));
+                                 EXPECT_EQ(Placed(b, QStringLiteral("Second")),
+                                           (QStringList{Place(0, 10, 40, 20, "2-1"), Place(0, 10, 100, 20, "2-2")}));
+                             }
                          }});
     }
 

@@ -2,12 +2,16 @@
 // the filters' registration, and page ranges.
 #include "ExportFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include "report/export/PageRange.h"
 #include "report/export/RtfAdvExport.h"
 #include "report/objects/ObjectRegistry.h"
 #include "report/runtime/ReportErrors.h"
+#include "support/UnwritableCases.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -136,6 +140,26 @@ TEST_F(ExportFilter, AFailedExportLeavesTheOldFileAndSaysWhy)
     } catch (const EWriteError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QStringLiteral("Не удалось записать файл \"%1\": ").arg(missing)))
             << error.what();
+    }
+}
+
+// A file the system refuses is told by the real cause: a read-only file system in the system's
+// own words, a file the user may not write in the library's. The old file stays either way.
+TEST_F(ExportFilter, AnExportThatCannotWriteSaysWhyByTheRealCause)
+{
+    const UnwritableFiles files(folder.path().toStdString(), "report.txt", "old report");
+    if (!files.Made())
+        GTEST_SKIP() << "mounting a file system needs the superuser's right";
+    const OrdinaryUser user;   // the superuser would be let write the read-only file
+    for (const UnwritableCase& c : UnwritableCases(files)) {
+        SCOPED_TRACE(c.what);
+        try {
+            Export(filter, c.path);
+            ADD_FAILURE() << "exported";
+        } catch (const EWriteError& error) {
+            EXPECT_EQ(error.what(), QStringLiteral("Не удалось записать файл \"%1\": %2").arg(c.path, c.reason).toStdString());
+        }
+        EXPECT_EQ(Contents(c.path), QByteArray("old report"));
     }
 }
 

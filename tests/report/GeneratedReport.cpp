@@ -1,5 +1,7 @@
 #include "GeneratedReport.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 
 #include "report/engine/EMFPages.h"
@@ -71,6 +73,35 @@ TGeneratedReport::TGeneratedReport(const TGenTemplate& t) : t_(t)
         const auto& counts = n >= 1 ? t_.records[size_t(n - 1)].subCounts : std::vector<int>{};
         subDetail_.RangeEndCount = d >= 0 && d < int(counts.size()) ? counts[size_t(d)] : 0;
     };
+    // The group keys of the current detail and sub-detail records, and their numbers from 1; a
+    // source past its end stands on its last record, as a table does. A master record without
+    // details has empty keys.
+    report_->OnGetValue = [this](const QString& name, QVariant& value) {
+        static const QStringList names = {"DK1", "DK2", "SK1", "SK2", "DN", "SN"};
+        if (name.size() > 3)   // every name an expression reads comes here first
+            return;
+        const QString upper = name.toUpper();
+        if (!names.contains(upper))
+            return;
+        value = QString();
+        const int n = table_.Field(QStringLiteral("N"))->Value().toInt();
+        const TGenRecord* r = n >= 1 && n <= int(t_.records.size()) ? &t_.records[size_t(n - 1)] : nullptr;
+        if (!r || r->subCounts.empty())
+            return;
+        const auto at = [](const TrpDataset& source, size_t count) {
+            return std::min(size_t(std::max(source.RecNo(), 0)), count - 1);
+        };
+        const size_t d = at(detail_, r->subCounts.size());
+        const int key = upper.endsWith(QLatin1Char('1')) ? 0 : 1;
+        if (upper == QLatin1String("DN"))
+            value = int(d + 1);
+        else if (upper == QLatin1String("SN"))
+            value = subDetail_.RecNo() + 1;
+        else if (upper.startsWith(QLatin1Char('D')) && d < r->detailKeys.size())
+            value = r->detailKeys[d].mid(key, 1);
+        else if (upper.startsWith(QLatin1Char('S')) && d < r->subKeys.size() && !r->subKeys[d].empty())
+            value = r->subKeys[d][at(subDetail_, r->subKeys[d].size())].mid(key, 1);
+    };
     page_ = report_->AddPage();
     page_->MarginsOn = t.margins;
     if (t.margins) {
@@ -111,6 +142,10 @@ void TGeneratedReport::MakeBands()
         memo->Memo = text.split(QLatin1Char('\n'));
         memo->Name = name;
         memo->Flags = shape.stretchedMemo ? kFlagStretched : 0;
+        if (shape.breakBelow)
+            band->ScriptLines = {QStringLiteral("if CURY > %1 then %2")
+                                     .arg(shape.breakBelow)
+                                     .arg(shape.breakColumn ? QStringLiteral("NEWCOLUMN") : QStringLiteral("NEWPAGE"))};
         const int top = y;
         y += shape.height + kGap;
         return std::pair{band, top};
@@ -120,6 +155,14 @@ void TGeneratedReport::MakeBands()
         if (!tail.isEmpty())
             text.insert(1, tail);
         return text.join(QLatin1Char('\n'));
+    };
+    // The child band of a band, when it has one, its memo of that name reading the text.
+    const auto addChild = [&](TrpBandView* parent, const std::optional<TGenBand>& child, const QString& name,
+                              const QString& text) {
+        if (!child)
+            return;
+        parent->ChildBand = name + QStringLiteral("Band");
+        addBand(btChild, *child, name, lines(text, *child));
     };
     if (t_.title) {
         const int top = addBand(btReportTitle, *t_.title, QStringLiteral("T"), lines(QStringLiteral("T"), *t_.title)).second;
@@ -133,13 +176,38 @@ void TGeneratedReport::MakeBands()
         addBand(btColumnHeader, *t_.columnHeader, QStringLiteral("CH"), QStringLiteral("CH[PAGE#]"));
     if (t_.masterHeader)
         addBand(btMasterHeader, *t_.masterHeader, QStringLiteral("MH"), lines(QStringLiteral("MH"), *t_.masterHeader));
-    const QString groupKeys[] = {QStringLiteral("[tbData.K1]"), QStringLiteral("[tbData.K1][tbData.K2]")};
-    for (size_t g = 0; g < t_.groupHeaders.size(); ++g) {
-        TrpBandView* band = addBand(btGroupHeader, t_.groupHeaders[g], QStringLiteral("GH%1").arg(g + 1),
-                                    lines(QStringLiteral("G%1 %2").arg(g + 1).arg(groupKeys[g]), t_.groupHeaders[g]))
-                                .first;
-        band->FormatText = g == 0 ? QStringLiteral("[tbData.K1]") : QStringLiteral("[tbData.K2]");
+    // A group header with its child, of the data band of that level; its text names the group
+    // by the record it lies in and its keys. A group's condition is its own key; the inner
+    // group's text shows the outer key too.
+    const QString where[kGenLevels] = {{}, QStringLiteral("[tbData.N] "), QStringLiteral("[tbData.N].[DN] ")};
+    const QString keyNames[kGenLevels] = {QStringLiteral("[tbData.K%1]"), QStringLiteral("[DK%1]"), QStringLiteral("[SK%1]")};
+    const QString dataBands[kGenLevels] = {{}, QStringLiteral("DBand"), QStringLiteral("SBand")};
+    const auto groupKeys = [&keyNames](int level, size_t g) {
+        return g == 0 ? keyNames[level].arg(1) : keyNames[level].arg(1) + keyNames[level].arg(2);
+    };
+    const auto addGroupHeaders = [&](int level) {
+        for (size_t g = 0; g < t_.groups[level].size(); ++g) {
+            const TGenGroup& group = t_.groups[level][g];
+            const QString name = GroupWord(gwHeaderMemo, level, g), text = where[level] + groupKeys(level, g);
+            TrpBandView* band = addBand(btGroupHeader, group.header, name,
+                                        lines(GroupWord(gwHeaderText, level, g) + QLatin1Char(' ') + text, group.header))
+                                    .first;
+            band->FormatText = keyNames[level].arg(g + 1);
+            band->Master = dataBands[level];
+            addChild(band, group.child, name + QStringLiteral("Child"), GroupWord(gwChildText, level, g) + QLatin1Char(' ') + text);
+        }
+    };
+    const auto addGroupFooters = [&](int level) {
+        for (size_t g = t_.groups[level].size(); g-- > 0;)
+            addBand(btGroupFooter, t_.groups[level][g].footer, GroupWord(gwFooterMemo, level, g),
+                    lines(GroupWord(gwFooterText, level, g) + QLatin1Char(' ') + where[level] + groupKeys(level, g),
+                          t_.groups[level][g].footer, level == glMaster ? kAggregates : QString()));
+    };
+    if (t_.innerGroupsFirst) {
+        addGroupHeaders(glDetail);
+        addGroupHeaders(glSubDetail);
     }
+    addGroupHeaders(glMaster);
     // Sub-reports stand beside a narrower memo, within the narrowest column.
     const bool besideMemo = !t_.masterSubReports.empty() && !t_.masterSubReportsBelow;
     const auto [master, masterTop] = addBand(btMasterData, t_.master, QStringLiteral("R"),
@@ -157,31 +225,41 @@ void TGeneratedReport::MakeBands()
         picture->SetBounds(columnMemoWidth + 7, masterTop + t_.pictureTop, 12, t_.pictureHeight);
         picture->Name = QStringLiteral("Pic");
     }
-    if (t_.child) {
-        master->ChildBand = QStringLiteral("CBand");
-        addBand(btChild, *t_.child, QStringLiteral("C"), lines(QStringLiteral("C[tbData.N]"), *t_.child));
-    }
+    addChild(master, t_.child, QStringLiteral("C"), QStringLiteral("C[tbData.N]"));
+    if (!t_.innerGroupsFirst)
+        addGroupHeaders(glDetail);
     if (t_.detailHeader)
         addBand(btDetailHeader, *t_.detailHeader, QStringLiteral("DH"), lines(QStringLiteral("DH[tbData.N]"), *t_.detailHeader));
-    if (t_.detail)
-        addBand(btDetailData, *t_.detail, QStringLiteral("D"), lines(QStringLiteral("D[tbData.N].[LINE#]"), *t_.detail),
-                QStringLiteral("dsDetail"));
+    if (t_.detail) {
+        TrpBandView* detail = addBand(btDetailData, *t_.detail, QStringLiteral("D"),
+                                      lines(QStringLiteral("D[tbData.N].[LINE#]"), *t_.detail), QStringLiteral("dsDetail"))
+                                  .first;
+        addChild(detail, t_.detailChild, QStringLiteral("DC"), QStringLiteral("DC[tbData.N].[DN]"));
+    }
+    if (!t_.innerGroupsFirst)
+        addGroupHeaders(glSubDetail);
     if (t_.subDetailHeader)
         addBand(btSubDetailHeader, *t_.subDetailHeader, QStringLiteral("SH"),
                 lines(QStringLiteral("SH[tbData.N]"), *t_.subDetailHeader));
-    if (t_.subDetail)
-        addBand(btSubDetailData, *t_.subDetail, QStringLiteral("S"), lines(QStringLiteral("S[LINE#]"), *t_.subDetail),
-                QStringLiteral("dsSubDetail"));
+    if (t_.subDetail) {
+        TrpBandView* subDetail = addBand(btSubDetailData, *t_.subDetail, QStringLiteral("S"),
+                                         lines(QStringLiteral("S[LINE#]"), *t_.subDetail), QStringLiteral("dsSubDetail"))
+                                     .first;
+        addChild(subDetail, t_.subDetailChild, QStringLiteral("SC"), QStringLiteral("SC[tbData.N].[DN].[SN]"));
+    }
     if (t_.subDetailFooter)
         addBand(btSubDetailFooter, *t_.subDetailFooter, QStringLiteral("SF"),
                 lines(QStringLiteral("SF[tbData.N] c=[COUNT()]"), *t_.subDetailFooter));
     if (t_.detailFooter)
         addBand(btDetailFooter, *t_.detailFooter, QStringLiteral("DF"),
                 lines(QStringLiteral("DF[tbData.N] c=[COUNT()]"), *t_.detailFooter));
-    // The footer of the inner group lies first: footers pair with headers inside out.
-    for (size_t g = t_.groupFooters.size(); g-- > 0;)
-        addBand(btGroupFooter, t_.groupFooters[g], QStringLiteral("GF%1").arg(g + 1),
-                lines(QStringLiteral("F%1 %2").arg(g + 1).arg(groupKeys[g]), t_.groupFooters[g], kAggregates));
+    // The footer of the last group header lies first: footers pair with headers inside out.
+    if (t_.innerGroupsFirst)
+        addGroupFooters(glMaster);
+    addGroupFooters(glSubDetail);
+    addGroupFooters(glDetail);
+    if (!t_.innerGroupsFirst)
+        addGroupFooters(glMaster);
     if (t_.masterFooter) {
         const auto [footer, footerTop] =
             addBand(btMasterFooter, *t_.masterFooter, QStringLiteral("MF"), lines(QStringLiteral("MF"), *t_.masterFooter, kAggregates));

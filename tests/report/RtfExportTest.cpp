@@ -1,4 +1,5 @@
-// The RTF export: the document's head and tables, one table row per memo and rich text, escaping
+// The RTF export: the document's head and tables, the memos and rich texts of a page as cells of
+// the page's table or, where it cannot hold them, one-cell rows in boxes of their own, escaping
 // with the engine's RTF reader, page ranges with page breaks only between exported pages, and
 // pictures of other objects.
 #include "ExportFixture.h"
@@ -45,55 +46,121 @@ protected:
     TrpRtfAdvExport filter{context};
 };
 
+// The text box every page's table stands in, from the page's top left to width x height twips.
+QByteArray PageBox(int width, int height)
+{
+    return "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright" + QByteArray::number(width) + "\\shpbottom" +
+           QByteArray::number(height) +
+           "\\shpbxpage\\shpbypage\\shpwr3{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fLine}{\\sv 0}}"
+           "{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn dxTextLeft}{\\sv 0}}{\\sp{\\sn dxTextRight}{\\sv 0}}"
+           "{\\sp{\\sn dyTextTop}{\\sv 0}}{\\sp{\\sn dyTextBottom}{\\sv 0}}{\\shptxt ";
+}
+
 TEST_F(RtfExport, OneMemoGivesHeadTablesAndOneCell)
 {
     const QByteArray rtf = OneMemo({10, 20, 100, 30, {"Hello"}}, [](TrpMemoView& memo) { memo.Font.Size = 8; });
-    // The row (its width also as the row's own), its line followed by CR LF.
-    const QByteArray row("\\trowd\\posx150\\posy301\\absw1505\\absh452\\trgaph5\\trrh452\\trftsWidth3\\trwWidth1505"
-                         "\\cellx1505\\ql{\\f0\\fs16\\cf1 Hello\r\n}\\cell\\pard\\intbl\\intbl\\row\\pard");
-    // In a text box from (150, 301) to (150 + 1505, 301 + 452) twips of the page, and again as
-    // the box's result.
-    const QByteArray box("{\\shp{\\*\\shpinst\\shpleft150\\shptop301\\shpright1655\\shpbottom753\\shpbxpage\\shpbypage"
-                         "\\shpwr3{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 0}}"
-                         "{\\sp{\\sn dxTextLeft}{\\sv 0}}{\\sp{\\sn dxTextRight}{\\sv 0}}{\\sp{\\sn dyTextTop}{\\sv 0}}"
-                         "{\\sp{\\sn dyTextBottom}{\\sv 0}}{\\shptxt ");
+    // The memo's edges at 10, 110, 20 and 50 page units are 150.5, 1655.5, 301 and 752.5 twips,
+    // rounded with halves to even: 150, 1656, 301, 752. The page's table: an empty row of exactly
+    // 301 twips down to it, then the memo's row of exactly 451, an empty cell from the page's
+    // left to the memo's, its line followed by CR LF.
+    const QByteArray table("\\trowd\\trgaph5\\trrh-301\\trftsWidth3\\trwWidth1656\\cellx1656\r\n"
+                           "\\pard\\intbl\\cell\\row\r\n"
+                           "\\trowd\\trgaph5\\trrh-451\\trftsWidth3\\trwWidth1656\\cellx150\\cellx1656\r\n"
+                           "\\pard\\intbl\\cell\\pard\\intbl{\\f0\\fs16\\cf1 Hello\r\n}\\cell\\row\r\n\\pard");
+    // In a text box from the page's top left to the table's right and bottom, and again as the
+    // box's result.
     EXPECT_EQ(rtf, QByteArray("{\\rtf1\\ansi\\ansicpg1251\r\n"
                               "\\paperw11907\\paperh16840\\margl0\\margr0\\margt600\\margb600\r\n"
                               "{\\fonttbl{\\f0\\fcharset204 Arial;}}\r\n"
                               "{\\colortbl;\\red0\\green0\\blue0;}\r\n"
                               "\\margtsxn0 \r\n\\par ") +
-                       box + row + "}}{\\shprslt " + row + "}}" + "\\pard\r\n\\par}");
+                       PageBox(1656, 752) + table + "}}{\\shprslt " + table + "}}" + "\\pard\r\n\\par}");
+}
+
+// Memos the page's table cannot hold each keep a text box of their size at their place, holding
+// a one-cell row with its position words, and again as the box's result: here two that overlap.
+TEST_F(RtfExport, OverlappingMemosStandInBoxesOfTheirOwn)
+{
+    AddPage();
+    Print(0, {10, 20, 100, 30, {"Hello"}}, [](TrpMemoView& memo) { memo.Font.Size = 8; });
+    Print(0, {60, 40, 100, 30, {"World"}}, [](TrpMemoView& memo) { memo.Font.Size = 8; });
+    ASSERT_TRUE(Export(filter, Path()));
+    const QByteArray rtf = Contents(Path());
+    // From (150, 301) to (150 + 1505, 301 + 452) twips of the page, its width also the row's own.
+    const QByteArray row("\\trowd\\posx150\\posy301\\absw1505\\absh452\\trgaph5\\trrh452\\trftsWidth3\\trwWidth1505"
+                         "\\cellx1505\\ql{\\f0\\fs16\\cf1 Hello\r\n}\\cell\\pard\\intbl\\intbl\\row\\pard");
+    const QByteArray box("{\\shp{\\*\\shpinst\\shpleft150\\shptop301\\shpright1655\\shpbottom753\\shpbxpage\\shpbypage"
+                         "\\shpwr3{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 0}}"
+                         "{\\sp{\\sn dxTextLeft}{\\sv 0}}{\\sp{\\sn dxTextRight}{\\sv 0}}{\\sp{\\sn dyTextTop}{\\sv 0}}"
+                         "{\\sp{\\sn dyTextBottom}{\\sv 0}}{\\shptxt ");
+    EXPECT_TRUE(rtf.contains("\\par " + box + row + "}}{\\shprslt " + row + "}}{\\shp{")) << rtf.constData();
+    // The other from (903, 602), 60 and 40 page units in.
+    EXPECT_TRUE(rtf.contains("{\\shptxt \\trowd\\posx903\\posy602\\absw1505\\absh452\\trgaph5")) << rtf.constData();
+    EXPECT_FALSE(rtf.contains("shpleft0\\shptop0")) << "no table of the page";
+}
+
+// A framed memo, centred down, as tall as two memos beside it is merged down through their two
+// rows: the first part holds its text and its frame's top, the last its frame's bottom. The
+// memos' edges fall on whole twips: 20 page units are 301, 40 are 602, 120 are 1806.
+TEST_F(RtfExport, ATallMemoIsMergedDownThroughTheRowsBesideIt)
+{
+    AddPage();
+    Print(0, {20, 20, 100, 40, {"tall"}, frAllSides, taMiddle});
+    Print(0, {120, 20, 100, 20, {"upper"}});
+    Print(0, {120, 40, 100, 20, {"lower"}});
+    ASSERT_TRUE(Export(filter, Path()));
+    const QByteArray rtf = Contents(Path());
+    const QByteArray frameSides = "\\clbrdrl\\brdrw15\\brdrs\\clbrdrr\\brdrw15\\brdrs";
+    const QByteArray table = "\\trowd\\trgaph5\\trrh-301\\trftsWidth3\\trwWidth3311\\cellx3311\r\n"
+                             "\\pard\\intbl\\cell\\row\r\n"
+                             "\\trowd\\trgaph5\\trrh-301\\trftsWidth3\\trwWidth3311\\cellx301\\clvmgf" +
+                             frameSides + "\\clbrdrt\\brdrw15\\brdrs\\clvertalc\\cellx1806\\cellx3311\r\n"
+                             "\\pard\\intbl\\cell\\pard\\intbl{\\f0\\fs20\\cf1 tall\r\n}\\cell"
+                             "\\pard\\intbl{\\f0\\fs20\\cf1 upper\r\n}\\cell\\row\r\n"
+                             "\\trowd\\trgaph5\\trrh-301\\trftsWidth3\\trwWidth3311\\cellx301\\clvmrg" +
+                             frameSides + "\\clbrdrb\\brdrw15\\brdrs\\clvertalc\\cellx1806\\cellx3311\r\n"
+                             "\\pard\\intbl\\cell\\pard\\intbl\\cell"
+                             "\\pard\\intbl{\\f0\\fs20\\cf1 lower\r\n}\\cell\\row\r\n\\pard";
+    EXPECT_TRUE(rtf.contains(PageBox(3311, 903) + table + "}}{\\shprslt " + table + "}}")) << rtf.constData();
 }
 
 TEST_F(RtfExport, CellsCarryTheMemosLook)
 {
+    // The memo's cell from 150 to 1656 twips: its definition after the empty cell up to 150, and
+    // the start of its text after the empty cell's.
     const struct {
         const char* name;
         std::function<void(TrpMemoView&)> setUp;
-        QByteArray cell;     // from the row's end of position words to the text
+        QByteArray definition;
+        QByteArray text;
         QByteArray colours;  // the colour table
     } cases[] = {
-        {"plain", {}, "\\cellx1505\\ql{\\f0\\fs20\\cf1 ", "{\\colortbl;\\red0\\green0\\blue0;}"},
-        {"bold and italic", [](TrpMemoView& m) { m.Font.Style = fsBold | fsItalic; },
-         "\\cellx1505\\ql{\\f0\\fs20\\b\\i\\cf1 ", "{\\colortbl;\\red0\\green0\\blue0;}"},
-        {"white text is written black", [](TrpMemoView& m) { m.Font.Color = clWhite; },
-         "\\cellx1505\\ql{\\f0\\fs20\\cf1 ", "{\\colortbl;\\red0\\green0\\blue0;}"},
+        {"plain", {}, "\\cellx150\\cellx1656\r\n", "\\pard\\intbl\\cell\\pard\\intbl{\\f0\\fs20\\cf1 Hello",
+         "{\\colortbl;\\red0\\green0\\blue0;}"},
+        {"bold and italic", [](TrpMemoView& m) { m.Font.Style = fsBold | fsItalic; }, "\\cellx150\\cellx1656\r\n",
+         "\\cell\\pard\\intbl{\\f0\\fs20\\b\\i\\cf1 ", "{\\colortbl;\\red0\\green0\\blue0;}"},
+        {"white text is written black", [](TrpMemoView& m) { m.Font.Color = clWhite; }, "\\cellx150\\cellx1656\r\n",
+         "\\cell\\pard\\intbl{\\f0\\fs20\\cf1 ", "{\\colortbl;\\red0\\green0\\blue0;}"},
         {"fill and frames", [](TrpMemoView& m) { m.FillColor = kRed; m.FrameTyp = frAllSides; },
-         "\\clcbpat1\\clbrdrl\\brdrw15\\brdrs\\clbrdrr\\brdrw15\\brdrs\\clbrdrt\\brdrw15\\brdrs"
-         "\\clbrdrb\\brdrw15\\brdrs\\cellx1505\\ql{\\f0\\fs20\\cf2 ",
-         "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue0;}"},
-        {"system colour fill", [](TrpMemoView& m) { m.FillColor = clBtnFace; },
-         "\\clcbpat1\\cellx1505\\ql{\\f0\\fs20\\cf2 ", "{\\colortbl;\\red240\\green240\\blue240;\\red0\\green0\\blue0;}"},
-        {"white fill has none", [](TrpMemoView& m) { m.FillColor = clWhite; }, "\\trwWidth1505\\cellx1505\\ql{", ""},
+         "\\cellx150\\clcbpat1\\clbrdrl\\brdrw15\\brdrs\\clbrdrr\\brdrw15\\brdrs\\clbrdrt\\brdrw15\\brdrs"
+         "\\clbrdrb\\brdrw15\\brdrs\\cellx1656\r\n",
+         "\\cell\\pard\\intbl{\\f0\\fs20\\cf2 ", "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue0;}"},
+        {"system colour fill", [](TrpMemoView& m) { m.FillColor = clBtnFace; }, "\\cellx150\\clcbpat1\\cellx1656\r\n",
+         "\\cell\\pard\\intbl{\\f0\\fs20\\cf2 ", "{\\colortbl;\\red240\\green240\\blue240;\\red0\\green0\\blue0;}"},
+        {"white fill has none", [](TrpMemoView& m) { m.FillColor = clWhite; },
+         "\\trwWidth1656\\cellx150\\cellx1656\r\n", "\\cell\\pard\\intbl{", ""},
         {"right and bottom", [](TrpMemoView& m) { m.Alignment = taRight | taDown; },
-         "\\cellx1505\\qr\\clvertalb{", ""},
-        {"centred", [](TrpMemoView& m) { m.Alignment = taCenter | taMiddle; }, "\\cellx1505\\qc\\clvertalc{", ""},
-        {"justified", [](TrpMemoView& m) { m.Alignment = taJustify; }, "\\cellx1505\\qj{", ""},
+         "\\cellx150\\clvertalb\\cellx1656\r\n", "\\cell\\pard\\intbl\\qr{", ""},
+        {"centred", [](TrpMemoView& m) { m.Alignment = taCenter | taMiddle; }, "\\cellx150\\clvertalc\\cellx1656\r\n",
+         "\\cell\\pard\\intbl\\qc{", ""},
+        {"justified", [](TrpMemoView& m) { m.Alignment = taJustify; }, "\\cellx150\\cellx1656\r\n",
+         "\\cell\\pard\\intbl\\qj{", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray rtf = OneMemo({10, 20, 100, 30, {"Hello"}}, c.setUp);
-        EXPECT_TRUE(rtf.contains(c.cell)) << rtf.constData();
+        EXPECT_TRUE(rtf.contains(c.definition)) << rtf.constData();
+        EXPECT_TRUE(rtf.contains(c.text)) << rtf.constData();
         EXPECT_TRUE(rtf.contains(c.colours)) << rtf.constData();
     }
 }
@@ -196,9 +263,10 @@ TEST_F(RtfExport, RichTextsBecomeCellsOfTheirPlainText)
 
     ASSERT_TRUE(Export(filter, Path()));
     const QByteArray rtf = Contents(Path());
-    EXPECT_TRUE(rtf.contains("\\trowd\\posx150\\posy301\\absw1505\\absh452\\trgaph5\\trrh452\\trftsWidth3\\trwWidth1505"
-                             "\\clbrdrl\\brdrw15\\brdrs\\clbrdrt\\brdrw15\\brdrs\\cellx1505"
-                             "{\\'d2\\'e5\\'ea\\'f1\\'f2 \\{x\\}\\line\r\nsecond\r\n}\\cell\\pard\\intbl\\intbl\\row\\pard"))
+    EXPECT_TRUE(rtf.contains("\\trowd\\trgaph5\\trrh-451\\trftsWidth3\\trwWidth1656"
+                             "\\cellx150\\clbrdrl\\brdrw15\\brdrs\\clbrdrt\\brdrw15\\brdrs\\cellx1656\r\n"
+                             "\\pard\\intbl\\cell\\pard\\intbl"
+                             "{\\'d2\\'e5\\'ea\\'f1\\'f2 \\{x\\}\\line\r\nsecond\r\n}\\cell\\row\r\n"))
         << rtf.constData();
     EXPECT_FALSE(rtf.contains("\\pict")) << "not a picture";
     EXPECT_FALSE(rtf.contains("\\clcbpat")) << "no fill";
@@ -234,7 +302,10 @@ TEST_F(RtfExport, OtherObjectsBecomePictures)
     ASSERT_TRUE(Export(filter, Path()));
     rtf = Contents(Path());
     EXPECT_TRUE(rtf.contains("\\pard\\phmrg\\pvpg\\posx150\\posy602\\absh0\\absw903{")) << rtf.constData();
-    EXPECT_TRUE(rtf.contains("\\trowd\\posx75\\posy602\\absw752\\absh903\\trgaph5\\trrh903\\trftsWidth3\\trwWidth752\\cellx752")) << rtf.constData();
+    // The cell from 5 to 55 page units across (75.25 and 827.75 twips), 40 to 100 down (602 to
+    // 1505).
+    EXPECT_TRUE(rtf.contains("\\trowd\\trgaph5\\trrh-903\\trftsWidth3\\trwWidth828\\cellx75\\cellx828\r\n"))
+        << rtf.constData();
 
     filter.ExportPictures = false;
     ASSERT_TRUE(Export(filter, Path()));

@@ -1,6 +1,7 @@
-// The RTF export as a word processor reads it: protocol pages of framed cells, exported to RTF
-// and opened by LibreOffice Writer (converted to PDF), show every cell's text where the engine's
-// own PDF of the same pages (the virtual printer) has it. The RTF page holds the printed page at
+// The RTF export as a word processor reads it: protocol pages of framed cells (in the page's
+// table, some merged down through two rows, and one in a box of its own over another), exported
+// to RTF and opened by LibreOffice Writer (converted to PDF), show every cell's text where the
+// engine's own PDF of the same pages (the virtual printer) has it. The RTF page holds the printed page at
 // 15.05 twips a page unit: 0.7525 pt a unit against the printer's 72 / 91.6256 pt, 95.8 %.
 //
 // Skipped, saying why, where LibreOffice Writer (soffice) or pdftotext is not installed.
@@ -8,16 +9,17 @@
 
 #include <map>
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "report/export/RtfAdvExport.h"
 #include "report/paper/ReportPrinter.h"
 #include "report/print/QtPrinter.h"
+#include "support/PdfWords.h"
+#include "support/WriterConversion.h"
 
 namespace {
 
+constexpr int kPages = 3;
 constexpr double kRtfPointsPerUnit = 15.05 / 20;
 constexpr double kRtfScale = kRtfPointsPerUnit / (72 / 91.6256157635468);
 // How far a word's centre may stand from where the engine prints it, scaled, in points (3 pt
@@ -28,38 +30,6 @@ constexpr double kRtfScale = kRtfPointsPerUnit / (72 / 91.6256157635468);
 // first line's top a point or so apart (1.4 pt at most, measured).
 constexpr double kTolerance = 3.0;
 
-struct TWord {
-    QString Text;
-    QRectF Box;   // points, from the page's top left
-};
-using TPdfPages = std::vector<std::vector<TWord>>;
-
-// What pdftotext finds on each page, with the boxes of the words.
-TPdfPages ReadWords(const QString& pdf, QString& error)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
-        error = QStringLiteral("pdftotext ") + pdf + QStringLiteral(": ") + QString::fromUtf8(tool.readAllStandardError());
-        return {};
-    }
-    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
-    static const QRegularExpression tag(QStringLiteral(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    TPdfPages pages;
-    for (auto it = tag.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            pages.emplace_back();
-        } else if (!pages.empty()) {
-            const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
-            const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
-            pages.back().push_back({m.captured(5), QRectF(topLeft, bottomRight)});
-        }
-    }
-    return pages;
-}
-
 // One cell of a protocol page: box in page units, lines, alignment.
 struct TCell {
     QRect Box;
@@ -69,7 +39,8 @@ struct TCell {
 };
 
 // A protocol page as the state report lays it out: a title, a header of two-line captions,
-// rows of a name and seven readings, and a page footer. Every word is unique on its page.
+// rows of readings under names that each stand beside two rows, centred down, and a page
+// footer with a signature that overlaps it. Every word is unique on its page.
 std::vector<TCell> ProtocolPage(int page)
 {
     std::vector<TCell> cells;
@@ -80,12 +51,15 @@ std::vector<TCell> ProtocolPage(int page)
                          {QStringLiteral("Датчик_%1").arg(c), QStringLiteral("T%1").arg(c)}, taCenter, frAllSides});
     for (int r = 0; r < 30; ++r) {
         const int top = 74 + r * 18;
-        cells.push_back({{36, top, 120, 18}, {QStringLiteral("С%1-%2").arg(page + 1).arg(r + 1)}, taLeft, frAllSides});
+        if (r % 2 == 0)
+            cells.push_back({{36, top, 120, 36}, {QStringLiteral("С%1-%2").arg(page + 1).arg(r / 2 + 1)},
+                             taLeft | taMiddle, frAllSides});
         for (int c = 1; c < 8; ++c)
             cells.push_back({{156 + (c - 1) * 80, top, 80, 18},
                              {QStringLiteral("%1,%2").arg(page * 100 + r).arg(c)}, taRight, frAllSides});
     }
     cells.push_back({{36, 1000, 680, 18}, {QStringLiteral("Страница_%1").arg(page + 1)}, taRight, 0});
+    cells.push_back({{36, 990, 200, 30}, {QStringLiteral("Подпись_%1").arg(page + 1)}, taLeft, 0});
     return cells;
 }
 
@@ -101,29 +75,13 @@ protected:
         context.PlatformPrinter = std::make_unique<TrpQtPrinter>([] { return QStringList(); });
         StartReportPrinter(context);
         context.PdfFileDialog = [this](const QString&) { return Path(QStringLiteral("engine.pdf")); };
-        for (int page = 0; page < 2; ++page) {
+        for (int page = 0; page < kPages; ++page) {
             AddPage();
             for (const TCell& cell : ProtocolPage(page))
                 Print(page, {cell.Box.x(), cell.Box.y(), cell.Box.width(), cell.Box.height(), cell.Lines,
                              cell.Frames, cell.Alignment},
                       [](TrpMemoView& memo) { memo.Font.Size = 9; });
         }
-    }
-
-    // The RTF file converted by LibreOffice Writer, with a profile of its own.
-    QString WriterPdf(const QString& rtf, QString& error)
-    {
-        QProcess writer;
-        writer.setWorkingDirectory(folder.path());
-        writer.start(QStringLiteral("soffice"),
-                     {QStringLiteral("-env:UserInstallation=file://") + Path(QStringLiteral("profile")),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                      QStringLiteral("--outdir"), Path(QStringLiteral("writer")), rtf});
-        if (!writer.waitForFinished(240000) || writer.exitCode() != 0) {
-            error = QStringLiteral("soffice: ") + QString::fromUtf8(writer.readAllStandardError());
-            return {};
-        }
-        return Path(QStringLiteral("writer/protocol.pdf"));
     }
 };
 
@@ -135,15 +93,17 @@ TEST_F(RtfInWordProcessor, CellsStandWhereTheEnginePrintsThem)
     ASSERT_TRUE(Export(filter, Path(QStringLiteral("protocol.rtf"))));
 
     QString error;
-    const QString writerPdf = WriterPdf(Path(QStringLiteral("protocol.rtf")), error);
+    const QString writerPdf = ConvertWithWriter(Path(QStringLiteral("protocol.rtf")), QStringLiteral("pdf"),
+                                                Path(QStringLiteral("profile")), Path(QStringLiteral("writer")),
+                                                240000, error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    const TPdfPages engine = ReadWords(Path(QStringLiteral("engine.pdf")), error);
-    const TPdfPages writer = ReadWords(writerPdf, error);
+    const TPdfPages engine = ReadPdfWords(Path(QStringLiteral("engine.pdf")), error);
+    const TPdfPages writer = ReadPdfWords(writerPdf, error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    ASSERT_EQ(engine.size(), 2u);
-    ASSERT_EQ(writer.size(), 2u) << "the reader lays the cells out on pages of their own";
+    ASSERT_EQ(engine.size(), size_t(kPages));
+    ASSERT_EQ(writer.size(), size_t(kPages)) << "the reader lays the cells out on pages of their own";
 
-    for (size_t page = 0; page < 2; ++page) {
+    for (size_t page = 0; page < size_t(kPages); ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page + 1);
         const std::vector<TCell> cells = ProtocolPage(int(page));
         int words = 0;
@@ -153,9 +113,9 @@ TEST_F(RtfInWordProcessor, CellsStandWhereTheEnginePrintsThem)
         ASSERT_EQ(int(engine[page].size()), words);
         ASSERT_EQ(int(writer[page].size()), words) << "every word, once";
         std::map<QString, QRectF> written;
-        for (const TWord& word : writer[page])
+        for (const TPdfWord& word : writer[page])
             written.emplace(word.Text, word.Box);
-        for (const TWord& word : engine[page]) {
+        for (const TPdfWord& word : engine[page]) {
             SCOPED_TRACE(word.Text.toStdString());
             const auto found = written.find(word.Text);
             ASSERT_NE(found, written.end());

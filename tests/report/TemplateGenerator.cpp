@@ -83,7 +83,7 @@ void MakeRecords(TChooser& choose, TGenTemplate& t, bool emptyDetails, bool empt
             key1 = QString(QChar(u'A' + choose.Range(0, keys1 - 1)));
         if (choose.Chance(40))
             key2 = QString(QChar(u'a' + choose.Range(0, keys2 - 1)));
-        TGenRecord record{key1, key2, choose.Range(-50, 50), {}};
+        TGenRecord record{key1, key2, choose.Range(-50, 50), {}, {}, {}};
         if (t.detail) {
             const int details = choose.Range(emptyDetails ? 0 : 1, 4);
             for (int d = 0; d < details; ++d)
@@ -93,7 +93,105 @@ void MakeRecords(TChooser& choose, TGenTemplate& t, bool emptyDetails, bool empt
     }
 }
 
+// Group keys of count records in runs, two letters each: the first of `outer` letters from
+// outerFirst, the second of `inner` letters from innerFirst.
+std::vector<QString> MakeKeys(TChooser& choose, int count, QChar outerFirst, QChar innerFirst)
+{
+    const int outer = choose.Range(1, 3), inner = choose.Range(1, 3);
+    QChar a = outerFirst, b = innerFirst;
+    std::vector<QString> keys;
+    for (int i = 0; i < count; ++i) {
+        if (choose.Chance(35))
+            a = QChar(outerFirst.unicode() + choose.Range(0, outer - 1));
+        if (choose.Chance(40))
+            b = QChar(innerFirst.unicode() + choose.Range(0, inner - 1));
+        keys.push_back(QString(a) + b);
+    }
+    return keys;
+}
+
+TGenGroup MakeGroup(TChooser& choose, uint16_t bodyFlags)
+{
+    TGenGroup group{MakeBand(choose, bodyFlags | bfRepeatHeader, 2), MakeBand(choose, bodyFlags, 2), std::nullopt};
+    if (choose.Chance(50))
+        group.header.flags |= bfRepeatHeader;
+    return group;
+}
+
+// Groups on the detail and sub-detail levels with their records' keys, and child bands under
+// group headers and under the detail and sub-detail bands. The headers that a break may repeat
+// stay few, so that they leave a page room for the body.
+void AddInnerGroupsAndChildren(TChooser& choose, TGenTemplate& t)
+{
+    const uint16_t bodyFlags = kFlagStretched | bfBreaked | bfFormNewPage;
+    const uint16_t childFlags = kFlagStretched | bfBreaked;
+    constexpr int kMostGroups = 3;
+    const auto room = [&t] {
+        return kMostGroups - int(t.groups[glMaster].size() + t.groups[glDetail].size() + t.groups[glSubDetail].size());
+    };
+    if (t.detail && room() > 0 && choose.Chance(50))
+        t.groups[glDetail].resize(size_t(choose.Range(1, std::min(2, room()))));
+    if (t.subDetail && room() > 0 && choose.Chance(40))
+        t.groups[glSubDetail].resize(size_t(choose.Range(1, std::min(2, room()))));
+    for (int level : {glDetail, glSubDetail})
+        for (TGenGroup& group : t.groups[level])
+            group = MakeGroup(choose, bodyFlags);
+    for (auto& level : t.groups)
+        for (TGenGroup& group : level)
+            if (choose.Chance(25))
+                group.child = MakeBand(choose, childFlags, 3);
+    if (t.detail)
+        t.detailChild = MaybeBand(choose, 25, childFlags);
+    if (t.subDetail)
+        t.subDetailChild = MaybeBand(choose, 25, childFlags);
+    if (t.subDetailHeader && choose.Chance(30))
+        t.subDetailHeader->flags |= bfRepeatHeader;
+    t.innerGroupsFirst = (!t.groups[glDetail].empty() || !t.groups[glSubDetail].empty()) && choose.Chance(30);
+    if (t.groups[glDetail].empty() && t.groups[glSubDetail].empty())
+        return;
+    for (TGenRecord& record : t.records) {
+        record.detailKeys = MakeKeys(choose, int(record.subCounts.size()), u'p', u'x');
+        for (int count : record.subCounts)
+            record.subKeys.push_back(MakeKeys(choose, count, u'u', u'i'));
+    }
+}
+
+// Scripts asking for a new page or column, on any band of the body, where a band begins below a
+// position the page's own headers and the repeated ones never reach: every break leaves some of
+// the body behind it, and the band that asked prints at the top of the next.
+void AddBreakScripts(TChooser& choose, TGenTemplate& t)
+{
+    if (!choose.Chance(20))
+        return;
+    std::vector<TGenBand*> bands{&t.master};
+    for (std::optional<TGenBand>* band : {&t.summary, &t.masterHeader, &t.masterFooter, &t.child, &t.detailHeader,
+                                          &t.detail, &t.detailChild, &t.detailFooter, &t.subDetailHeader,
+                                          &t.subDetail, &t.subDetailChild, &t.subDetailFooter})
+        if (*band)
+            bands.push_back(&**band);
+    for (auto& level : t.groups)
+        for (TGenGroup& group : level) {
+            bands.push_back(&group.header);
+            bands.push_back(&group.footer);
+            if (group.child)
+                bands.push_back(&*group.child);
+        }
+    const int top = TopBeforeBody(t, glSubDetail);
+    for (TGenBand* band : bands)
+        if (choose.Chance(25)) {
+            band->breakBelow = top + choose.Range(20, 600);
+            band->breakColumn = t.columns > 1 && choose.Chance(50);
+        }
+}
+
 }  // namespace
+
+QString GroupWord(TGenGroupWord word, int level, size_t g)
+{
+    static const char* const kWords[][kGenLevels] = {
+        {"GH", "DGH", "SGH"}, {"GF", "DGF", "SGF"}, {"G", "DG", "SG"}, {"GC", "DGC", "SGC"}, {"F", "DE", "SE"}};
+    return QLatin1String(kWords[word][level]) + QString::number(g + 1);
+}
 
 QStringList MemoLines(const QString& first, int count)
 {
@@ -149,8 +247,8 @@ TGenTemplate GenerateTemplate(uint32_t seed)
 
     const int groups = choose.Chance(50) ? 0 : choose.Range(1, 2);
     for (int g = 0; g < groups; ++g) {
-        t.groupHeaders.push_back(MakeBand(choose, bodyFlags | bfRepeatHeader, 2));
-        t.groupFooters.push_back(MakeBand(choose, bodyFlags, 2, kTotalLines));
+        TGenBand header = MakeBand(choose, bodyFlags | bfRepeatHeader, 2);
+        t.groups[glMaster].push_back({header, MakeBand(choose, bodyFlags, 2, kTotalLines), std::nullopt});
     }
 
     if (choose.Chance(25)) {
@@ -210,7 +308,28 @@ TGenTemplate GenerateTemplate(uint32_t seed)
         t.crossColumns = choose.Chance(50) ? choose.Range(1, 3) : choose.Range(4, 24);
     if (t.subReportRows > 0 && !t.title)
         t.title = MakeBand(choose, 0, 1);
+    // Drawn last, so that the templates above stay what they were.
+    AddInnerGroupsAndChildren(choose, t);
+    AddBreakScripts(choose, t);
     return t;
+}
+
+int TopBeforeBody(const TGenTemplate& t, TGenLevel level)
+{
+    // As tall as a band may stretch: its memo's lines below its design height.
+    const auto tallest = [](const TGenBand& band) { return band.height + band.lines * kLineHeight; };
+    int top = t.margins ? t.marginTop : 0;
+    for (const auto* band : {&t.pageHeader, &t.columnHeader})
+        if (*band)
+            top += tallest(**band);
+    const std::optional<TGenBand>* headers[kGenLevels] = {&t.masterHeader, &t.detailHeader, &t.subDetailHeader};
+    for (int l = glMaster; l <= level; ++l) {
+        if (*headers[l])
+            top += tallest(**headers[l]);
+        for (const TGenGroup& group : t.groups[l])
+            top += tallest(group.header) + (group.child ? tallest(*group.child) : 0);
+    }
+    return top;
 }
 
 namespace {
@@ -237,7 +356,41 @@ void DescribeBand(std::ostringstream& out, const char* name, const std::optional
         return;
     out << "  " << name << ": " << band->height << " high, " << Flags(band->flags) << "; memo of " << band->lines
         << " line(s)" << (band->totalLines ? " and the totals" : "") << ", " << band->memoHeight << " high"
-        << (band->stretchedMemo ? ", stretched" : "") << "\n";
+        << (band->stretchedMemo ? ", stretched" : "");
+    if (band->breakBelow)
+        out << "; script: " << (band->breakColumn ? "new column" : "new page") << " below " << band->breakBelow;
+    out << "\n";
+}
+
+const char* const kLevelNames[kGenLevels] = {"master", "detail", "sub-detail"};
+
+void DescribeGroupHeaders(std::ostringstream& out, const TGenTemplate& t, int level)
+{
+    for (size_t g = 0; g < t.groups[level].size(); ++g) {
+        const std::string name = std::string(kLevelNames[level]) + " group header on key " + std::to_string(g + 1);
+        DescribeBand(out, name.c_str(), t.groups[level][g].header);
+        DescribeBand(out, ("child of the " + name).c_str(), t.groups[level][g].child);
+    }
+}
+
+void DescribeGroupFooters(std::ostringstream& out, const TGenTemplate& t, int level)
+{
+    for (size_t g = t.groups[level].size(); g-- > 0;)
+        DescribeBand(out, (std::string(kLevelNames[level]) + " group footer on key " + std::to_string(g + 1)).c_str(),
+                     t.groups[level][g].footer);
+}
+
+// A record's detail keys and its sub-detail keys, as "px(ui,uj) qx()".
+std::string DescribeKeys(const TGenRecord& r)
+{
+    std::string text;
+    for (size_t d = 0; d < r.detailKeys.size(); ++d) {
+        text += (d ? " " : "") + r.detailKeys[d].toStdString() + "(";
+        for (size_t s = 0; d < r.subKeys.size() && s < r.subKeys[d].size(); ++s)
+            text += (s ? "," : "") + r.subKeys[d][s].toStdString();
+        text += ")";
+    }
+    return text;
 }
 
 }  // namespace
@@ -257,8 +410,11 @@ std::string Describe(const TGenTemplate& t)
     DescribeBand(out, "page header", t.pageHeader);
     DescribeBand(out, "column header", t.columnHeader);
     DescribeBand(out, "master header", t.masterHeader);
-    for (size_t g = 0; g < t.groupHeaders.size(); ++g)
-        DescribeBand(out, g == 0 ? "group header on key 1" : "group header on key 2", t.groupHeaders[g]);
+    if (t.innerGroupsFirst) {
+        DescribeGroupHeaders(out, t, glDetail);
+        DescribeGroupHeaders(out, t, glSubDetail);
+    }
+    DescribeGroupHeaders(out, t, glMaster);
     DescribeBand(out, "master data", t.master);
     if (t.pictureHeight)
         out << "  picture in master data at " << t.pictureTop << ", " << t.pictureHeight << " high\n";
@@ -268,21 +424,30 @@ std::string Describe(const TGenTemplate& t)
         out << "  sub-report " << (t.masterSubReportsBelow ? "below" : "beside") << " the memo of master data: " << rows
             << " rows of 25\n";
     DescribeBand(out, "child of master data", t.child);
+    if (!t.innerGroupsFirst)
+        DescribeGroupHeaders(out, t, glDetail);
     DescribeBand(out, "detail header", t.detailHeader);
     DescribeBand(out, "detail data", t.detail);
+    DescribeBand(out, "child of detail data", t.detailChild);
+    if (!t.innerGroupsFirst)
+        DescribeGroupHeaders(out, t, glSubDetail);
     DescribeBand(out, "sub-detail header", t.subDetailHeader);
     DescribeBand(out, "sub-detail data", t.subDetail);
+    DescribeBand(out, "child of sub-detail data", t.subDetailChild);
     DescribeBand(out, "sub-detail footer", t.subDetailFooter);
     DescribeBand(out, "detail footer", t.detailFooter);
-    for (size_t g = t.groupFooters.size(); g-- > 0;)
-        DescribeBand(out, g == 0 ? "group footer on key 1" : "group footer on key 2", t.groupFooters[g]);
+    // Footers pair with headers inside out.
+    const int footerOrder[2][kGenLevels] = {{glSubDetail, glDetail, glMaster}, {glMaster, glSubDetail, glDetail}};
+    for (int level : footerOrder[t.innerGroupsFirst])
+        DescribeGroupFooters(out, t, level);
     DescribeBand(out, "master footer", t.masterFooter);
     DescribeBand(out, "report summary", t.summary);
     for (int rows : t.summarySubReports)
         out << "  sub-report below the memo of the report summary: " << rows << " rows of 25\n";
     DescribeBand(out, "column footer", t.columnFooter);
     DescribeBand(out, "page footer", t.pageFooter);
-    out << "  " << t.records.size() << " record(s) (key 1, key 2, value[, sub-detail counts per detail]):";
+    out << "  " << t.records.size() << " record(s) (key 1, key 2, value[, sub-detail counts per detail][ keys: of each detail (of its "
+           "sub-details)]):";
     for (size_t i = 0; i < t.records.size(); ++i) {
         const TGenRecord& r = t.records[i];
         out << (i % 8 == 0 ? "\n    " : " ") << r.key1.toStdString() << r.key2.toStdString() << ' ' << r.value;
@@ -291,6 +456,8 @@ std::string Describe(const TGenTemplate& t)
             for (size_t d = 0; d < r.subCounts.size(); ++d)
                 out << (d ? "," : "") << r.subCounts[d];
             out << ']';
+            if (!r.detailKeys.empty())
+                out << " keys " << DescribeKeys(r);
         }
         out << ';';
     }

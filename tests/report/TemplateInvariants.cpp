@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 
+#include "ExpectedBody.h"
 #include "GeneratedReport.h"
 #include "report/objects/BandView.h"
 
@@ -17,30 +18,6 @@ namespace {
 constexpr qint64 kBuildSeconds = 20;
 // The most pages a title, its sub-report and the headers can fill before the first record.
 constexpr int kPagesBeforeTheFirstRecord = 8;
-
-// The aggregates a footer prints over the values it covers.
-QStringList AggregateLines(const std::vector<int>& values)
-{
-    long long sum = 0;
-    int low = 0, high = 0;
-    for (size_t i = 0; i < values.size(); ++i) {
-        sum += values[i];
-        low = i == 0 ? values[i] : std::min(low, values[i]);
-        high = i == 0 ? values[i] : std::max(high, values[i]);
-    }
-    const double average = values.empty() ? 0.0 : double(sum) / double(values.size());
-    return {QStringLiteral("s=%1 c=%2").arg(sum).arg(values.size()), QStringLiteral("n=%1 x=%2").arg(low).arg(high),
-            QStringLiteral("a=%1").arg(average, 0, 'g', 15)};
-}
-
-// A footer's lines: its first, the aggregates, then the rest of its own.
-QStringList FooterLines(const QString& first, const TGenBand& band, const QStringList& aggregates)
-{
-    QStringList lines = MemoLines(first, band.lines);
-    for (int i = 0; i < aggregates.size(); ++i)
-        lines.insert(1 + i, aggregates[i]);
-    return lines;
-}
 
 // Equal, or equal but for numbers after "=" that differ only in their last digits.
 bool LinesMatch(const QString& expected, const QString& printed)
@@ -74,15 +51,14 @@ public:
 
 private:
     void Fail(const std::string& what) { broken_.push_back(what); }
-    bool PrintedMaster(const TGenRecord& r) const;
-    bool PrintedDetail(const TGenRecord& r, size_t d) const;
-    QStringList ExpectedBody() const;
-    QStringList ExpectedDetails(const TGenRecord& r, const QString& n) const;
+    bool PrintedMaster(const TGenRecord& r) const { return ::PrintedMaster(t_, r); }
     QStringList ExpectedCross() const;
     // The room a page's top gives the picture at best and at worst (headers repeated above it).
     int PictureRoom(bool worst) const;
     void CheckBuildOutcome(bool built, qint64 elapsed);
     void CheckBody(const std::vector<TGenPage>& pages);
+    // Whether the band of that memo's name prints its header again on new pages.
+    bool Repeats(const QString& name) const;
     void CheckPageBands(const std::vector<TGenPage>& pages);
     void CheckGeometry(const std::vector<TGenPage>& pages);
     void CheckCrossAndPictures(const std::vector<TGenPage>& pages);
@@ -119,111 +95,6 @@ private:
     TGeneratedReport report_;
     std::vector<std::string> broken_;
 };
-
-bool TChecker::PrintedDetail(const TGenRecord& r, size_t d) const
-{
-    return !t_.subDetail || (t_.detail->flags & bfPrintIfSubsetEmpty) || r.subCounts[d] > 0;
-}
-
-bool TChecker::PrintedMaster(const TGenRecord& r) const
-{
-    if (!t_.detail || (t_.master.flags & bfPrintIfSubsetEmpty))
-        return true;
-    for (size_t d = 0; d < r.subCounts.size(); ++d)
-        if (PrintedDetail(r, d))
-            return true;
-    return false;
-}
-
-QStringList TChecker::ExpectedBody() const
-{
-    QStringList body;
-    if (t_.title) {
-        body << MemoLines(QStringLiteral("T"), t_.title->lines);
-        for (int i = 1; i <= t_.subReportRows; ++i)
-            body << QStringLiteral("SR%1").arg(i);
-    }
-    const std::vector<TGenRecord>& records = t_.records;
-    const size_t groups = t_.groupHeaders.size();
-    std::vector<int> all;
-    std::vector<std::vector<int>> groupValues(groups);
-    std::vector<bool> open(groups, false);   // the group printed its header
-    bool headed = false;
-    int line = 0;   // LINE# of the master band: printed records since the last group change
-    const auto groupKey = [](const TGenRecord& r, size_t g) { return g == 0 ? r.key1 : r.key1 + r.key2; };
-    for (size_t i = 0; i < records.size(); ++i) {
-        const TGenRecord& r = records[i];
-        // A group is a run of records of one key; it prints its header before its first record
-        // that prints and its footer after its last, and nothing when none of them prints.
-        if (PrintedMaster(r)) {
-            const QString n = QString::number(i + 1);
-            for (size_t g = 0; g < groups; ++g)
-                if (!open[g]) {
-                    body << MemoLines(QStringLiteral("G%1 %2").arg(g + 1).arg(groupKey(r, g)), t_.groupHeaders[g].lines);
-                    open[g] = true;
-                }
-            if (t_.masterHeader && !headed)
-                body << MemoLines(QStringLiteral("MH"), t_.masterHeader->lines);
-            headed = true;
-            body << MemoLines(QStringLiteral("R%1/%2").arg(n).arg(++line), t_.master.lines);
-            if (!t_.masterSubReports.empty())
-                for (int row = 1; row <= t_.masterSubReports[0]; ++row)
-                    body << QStringLiteral("MA%1").arg(row);
-            if (t_.child)
-                body << MemoLines(QStringLiteral("C") + n, t_.child->lines);
-            if (t_.detail)
-                body << ExpectedDetails(r, n);
-            all.push_back(r.value);
-            for (size_t g = 0; g < groups; ++g)
-                groupValues[g].push_back(r.value);
-        }
-        // A group ends where its key or an outer one changes next, inner groups first.
-        for (size_t g = groups; g-- > 0;)
-            if (i + 1 == records.size() || groupKey(records[i + 1], g) != groupKey(r, g)) {
-                if (open[g])
-                    body << FooterLines(QStringLiteral("F%1 %2").arg(g + 1).arg(groupKey(r, g)), t_.groupFooters[g],
-                                        AggregateLines(groupValues[g]));
-                groupValues[g].clear();
-                open[g] = false;
-                line = 0;
-            }
-    }
-    if (t_.masterFooter && headed)
-        body << FooterLines(QStringLiteral("MF"), *t_.masterFooter, AggregateLines(all));
-    if (t_.summary) {
-        body << FooterLines(QStringLiteral("Z"), *t_.summary, AggregateLines(all));
-        if (!t_.summarySubReports.empty())
-            for (int row = 1; row <= t_.summarySubReports[0]; ++row)
-                body << QStringLiteral("ZA%1").arg(row);
-    }
-    return body;
-}
-
-QStringList TChecker::ExpectedDetails(const TGenRecord& r, const QString& n) const
-{
-    QStringList body;
-    int printed = 0;
-    for (size_t d = 0; d < r.subCounts.size(); ++d)
-        printed += PrintedDetail(r, d);
-    if (printed > 0 && t_.detailHeader)
-        body << MemoLines(QStringLiteral("DH") + n, t_.detailHeader->lines);
-    int line = 0;
-    for (size_t d = 0; d < r.subCounts.size(); ++d) {
-        if (!PrintedDetail(r, d))
-            continue;
-        body << MemoLines(QStringLiteral("D%1.%2").arg(n).arg(++line), t_.detail->lines);
-        const int subs = t_.subDetail ? r.subCounts[d] : 0;
-        if (subs > 0 && t_.subDetailHeader)
-            body << MemoLines(QStringLiteral("SH") + n, t_.subDetailHeader->lines);
-        for (int s = 1; s <= subs; ++s)
-            body << MemoLines(QStringLiteral("S%1").arg(s), t_.subDetail->lines);
-        if (subs > 0 && t_.subDetailFooter)
-            body << MemoLines(QStringLiteral("SF%1 c=%2").arg(n).arg(subs), t_.subDetailFooter->lines);
-    }
-    if (printed > 0 && t_.detailFooter)
-        body << MemoLines(QStringLiteral("DF%1 c=%2").arg(n).arg(printed), t_.detailFooter->lines);
-    return body;
-}
 
 QStringList TChecker::ExpectedCross() const
 {
@@ -265,15 +136,8 @@ int TChecker::PictureRoom(bool worst) const
 {
     int limit = report_.BottomLimit() - (t_.pageFooter ? t_.pageFooter->height : 0);
     limit -= t_.columnFooter ? t_.columnFooter->height : 0;
-    int top = report_.TopLimit();
-    if (worst) {
-        // Below the page and column headers, and below every header that may repeat above it.
-        for (const auto* band : {&t_.pageHeader, &t_.columnHeader, &t_.masterHeader})
-            if (*band)
-                top += (*band)->height + (*band)->lines * 15;
-        for (const TGenBand& band : t_.groupHeaders)
-            top += band.height + band.lines * 15;
-    }
+    // At worst below every header that may repeat above it.
+    const int top = worst ? TopBeforeBody(t_, glMaster) : report_.TopLimit();
     // A picture that does not fit where it stands in its band begins the band's next part at
     // that part's top: at best it has the whole room, at worst it keeps its place in the band.
     return limit - top - 2 - (worst ? t_.pictureTop : 0);
@@ -308,56 +172,140 @@ void TChecker::CheckBuildOutcome(bool built, qint64 elapsed)
     }
 }
 
+bool TChecker::Repeats(const QString& name) const
+{
+    const std::optional<TGenBand>* dataHeaders[] = {&t_.masterHeader, &t_.detailHeader, &t_.subDetailHeader};
+    const char* const dataHeaderNames[] = {"MH", "DH", "SH"};
+    for (int level = glMaster; level < kGenLevels; ++level) {
+        if (name == QLatin1String(dataHeaderNames[level]))
+            return *dataHeaders[level] && ((*dataHeaders[level])->flags & bfRepeatHeader);
+        for (size_t g = 0; g < t_.groups[level].size(); ++g)
+            if (name == GroupWord(gwHeaderMemo, level, g))
+                return t_.groups[level][g].header.flags & bfRepeatHeader;
+    }
+    return false;
+}
+
+namespace {
+
+// What a break prints at the top of a page or column before the body goes on there: the headers
+// of the spans that began before it and go on past it, each once and outer groups first, each
+// with its child unless that moved there itself. Told apart from the body's lines by where they
+// stand and by the lines the records expect next.
+class TTopRepeats {
+public:
+    explicit TTopRepeats(const TExpectedBody& body) : body_(body) {}
+
+    // A column begins; its body may go on with a band split before it whose part there holds
+    // no line (a record's span reaches it with none of its lines).
+    void NewColumn(bool emptyPartFirst)
+    {
+        atTop_ = true;
+        emptyPartFirst_ = emptyPartFirst;
+        repeated_.clear();
+        outerBegin_ = -1;
+        lastName_.clear();
+    }
+    void BodyGoesOn()
+    {
+        atTop_ = false;
+        lastName_.clear();
+    }
+    // An object of a header, of a header's child or a later part of them, which the records do
+    // not expect at their line `next`, prints again: what is wrong with that in words, or "".
+    std::string Fault(const TGenPrinted& object, int next, bool repeats)
+    {
+        const QString& first = object.lines.front();
+        if (object.name == lastName_ && first.contains(QLatin1Char(':')))
+            return {};   // a later part of a split repeat
+        const bool child = object.name.endsWith(QLatin1String("Child"));
+        const QString header = child ? object.name.chopped(5) : object.name;
+        const TBodySpan* span = nullptr;
+        for (const TBodySpan& candidate : body_.spans)
+            if (candidate.name == header && candidate.begin < next &&
+                (next < candidate.end || (next == candidate.end && emptyPartFirst_)))
+                span = &candidate;
+        const std::string what = (child ? "the child \"" : "the header \"") + first.toStdString() + "\" of " +
+                                 header.toStdString() + " printed again";
+        std::string fault;
+        if (!span)
+            fault = what + " where its run has not begun or has ended";
+        else if ((child ? span->child : span->header) != first)
+            fault = what + " where its run goes on under \"" + (child ? span->child : span->header).toStdString() + "\"";
+        else if (!atTop_)
+            fault = what + " below the top of its page or column";
+        else if (!repeats && !child)
+            fault = what + ", though its band does not repeat";
+        else if (child && lastName_ != header)
+            fault = what + " without its header";
+        else if (!repeated_.insert({span, child}).second)
+            fault = what + " twice at the top of its page or column";
+        else if (span->group && !child && span->begin < outerBegin_)
+            fault = what + " below the header of a group inside its own";
+        if (span && span->group && !child)
+            outerBegin_ = std::max(outerBegin_, span->begin);
+        lastName_ = object.name;
+        return fault;
+    }
+
+private:
+    const TExpectedBody& body_;
+    bool atTop_ = false;   // nothing but repeats in the page's column yet
+    bool emptyPartFirst_ = false;
+    std::set<std::pair<const TBodySpan*, bool>> repeated_;   // header (false) or child (true) of a span
+    int outerBegin_ = -1;   // where the innermost group repeated here begins
+    QString lastName_;      // of the last repeat
+};
+
+}  // namespace
+
 void TChecker::CheckBody(const std::vector<TGenPage>& pages)
 {
-    static const QStringList names = {"T",  "SR", "MH", "GH1", "GH2", "R",   "MA",  "C", "DH",
-                                      "D",  "SH", "S",  "SF",  "DF",  "GF1", "GF2", "MF", "Z", "ZA"};
-    // Headers that may print again on new pages and columns, with the same text.
-    static const QStringList headers = {"MH", "GH1", "GH2", "DH"};
-    const auto repeats = [this](const QString& name) {
-        const TGenBand* band = name == QLatin1String("MH")    ? (t_.masterHeader ? &*t_.masterHeader : nullptr)
-                               : name == QLatin1String("DH")  ? (t_.detailHeader ? &*t_.detailHeader : nullptr)
-                               : name == QLatin1String("GH1") ? &t_.groupHeaders[0]
-                                                              : &t_.groupHeaders[1];
-        return band && (band->flags & bfRepeatHeader);
-    };
-    const QStringList expected = ExpectedBody();
-    std::map<QString, QString> lastHeader;   // the first line of the header that began the group
-    std::set<QString> skipping;               // a repeat goes on in the parts of its split
+    QStringList names = {"T", "SR", "MH", "R", "MA", "C", "DH", "D", "DC", "SH", "S", "SC", "SF", "DF", "MF", "Z", "ZA"};
+    QStringList headers = {"MH", "DH", "SH"};   // of spans: a break may repeat them
+    for (int level = glMaster; level < kGenLevels; ++level)
+        for (size_t g = 0; g < t_.groups[level].size(); ++g) {
+            const QString header = GroupWord(gwHeaderMemo, level, g);
+            names << header << header + QStringLiteral("Child") << GroupWord(gwFooterMemo, level, g);
+            headers << header << header + QStringLiteral("Child");
+        }
+    const TExpectedBody body = ExpectedBody(t_);
+    const QStringList& expected = body.lines;
+    TTopRepeats top(body);
     QStringList printed;
     std::vector<int> pageOf;
     std::pair<size_t, int> place{SIZE_MAX, 0};   // the page and column of the last body object
-    bool atTop = false;                          // nothing but repeated headers there yet
+    // Whether the body of the column the object at first begins goes on first, below the headers
+    // a break may have repeated, with a part of a split band that holds none of the lines: a
+    // memo's part without one, a picture, a cross cell, a row of the master's second sub-report.
+    const auto emptyPartFirst = [&](const TGenPage& page, size_t first) {
+        for (size_t i = first; i < page.size(); ++i) {
+            const TGenPrinted& object = page[i];
+            if (Column(object) != Column(page[first]) || IsPageBand(object.name))
+                continue;
+            if (object.lines.isEmpty() || !headers.contains(object.name))
+                return object.lines.isEmpty() || !names.contains(object.name);
+        }
+        return false;
+    };
     for (size_t p = 0; p < pages.size(); ++p)
-        for (const TGenPrinted& object : pages[p]) {
+        for (size_t i = 0; i < pages[p].size(); ++i) {
+            const TGenPrinted& object = pages[p][i];
             if (!names.contains(object.name))
                 continue;
             if (place != std::pair{p, Column(object)}) {
                 place = {p, Column(object)};
-                atTop = true;
+                top.NewColumn(emptyPartFirst(pages[p], i));
             }
-            if (headers.contains(object.name) && !object.lines.isEmpty()) {
-                // A repeat, at the top of a page or column, begins with the first line of the
-                // header that began the group (consecutive groups differ in their keys); the
-                // later parts of a split repeat ("G1 A:2" ...) follow it.
-                const QString& first = object.lines.front();
-                const bool later = first.contains(QLatin1Char(':'));
-                const auto last = lastHeader.find(object.name);
-                // A group of the same keys as the one before (one that printed nothing between
-                // them) prints its header anew where the records expect it.
-                const bool expectedNext = printed.size() < expected.size() && expected[printed.size()] == first;
-                if (!later && last != lastHeader.end() && last->second == first && atTop && repeats(object.name) &&
-                    !expectedNext) {
-                    skipping.insert(object.name);
-                    continue;
-                }
-                if (later && skipping.count(object.name))
-                    continue;
-                skipping.erase(object.name);
-                if (!later)
-                    lastHeader[object.name] = first;
+            const int next = int(printed.size());
+            const bool expectedNext = next < expected.size() && !object.lines.isEmpty() &&
+                                      LinesMatch(expected[next], object.lines.front());
+            if (!expectedNext && headers.contains(object.name) && !object.lines.isEmpty()) {
+                if (const std::string fault = top.Fault(object, next, Repeats(object.name)); !fault.empty())
+                    Fail(fault + " on page " + std::to_string(p + 1));
+                continue;
             }
-            atTop = false;
+            top.BodyGoesOn();
             for (const QString& line : object.lines) {
                 printed << line;
                 pageOf.push_back(int(p) + 1);
@@ -433,7 +381,7 @@ void TChecker::CheckPageBands(const std::vector<TGenPage>& pages)
                 ++columnFooters[Column(object)];
         }
         // A report with nothing of its body to print still makes its one page.
-        const bool emptyReport = n == 1 && ExpectedBody().isEmpty() && ExpectedCross().isEmpty();
+        const bool emptyReport = n == 1 && ExpectedBody(t_).lines.isEmpty() && ExpectedCross().isEmpty();
         if (!body && !emptyReport)
             Fail("no band of the report's body" + where);
         for (const auto& [column, count] : columnFooters)

@@ -2,7 +2,9 @@
 // What a generated template's report must print, worked out from its data alone, and the check
 // of a built report against it: the build ends (failing, at once and naming it, only for an
 // object that fits on no page); every record, group header and footer prints once and in order;
-// the footers' aggregates equal the direct computation over the records they cover; page numbers
+// a header prints again only at the top of a page or column that its group (or its data band's
+// walk) goes on to, each once there, outer groups first, with its child unless the child moved
+// there itself; the footers' aggregates equal the direct computation over the records they cover; page numbers
 // run 1..n with the total n; nothing lies below the bottom limit or over a page or column
 // footer; every page holds a band of the report's body; a column has one column footer; no two
 // printed objects of a page overlap; every object lies within a page column, and the body never

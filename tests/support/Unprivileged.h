@@ -37,3 +37,31 @@ private:
 
     __user_cap_data_struct saved_[_LINUX_CAPABILITY_U32S_3];
 };
+
+// Holds the calling thread to what the system tells an ordinary user who asks whether he may
+// write a file (access(), which libraries ask before writing): the superuser is answered by his
+// real identity whatever his effective capabilities, so the thread takes the identity of
+// "nobody" for the scope's life (its real and effective user; the saved one stays, to come
+// back). Only the calling thread is affected; an ordinary user running the tests stays himself.
+class OrdinaryUser {
+public:
+    OrdinaryUser()
+    {
+        if (getuid() != 0)
+            return;
+        if (syscall(SYS_setresuid, kNobody, kNobody, -1) != 0)
+            throw std::system_error(errno, std::generic_category(), "user");
+        changed_ = true;
+    }
+    ~OrdinaryUser()
+    {
+        if (changed_)
+            syscall(SYS_setresuid, 0, 0, -1);
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+private:
+    static constexpr int kNobody = 65534;
+    bool changed_ = false;
+};
