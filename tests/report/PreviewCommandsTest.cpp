@@ -316,16 +316,25 @@ TEST_F(PreviewCommands, PageSetupRefusesACustomSheetTooSmallForTheBandsAndTakesT
     EXPECT_EQ(form.Pages()->Page(0).PaperGeometry.PageHeight, 400);
 }
 
-// The page setup and print dialogs start at the paper the pages are shown on, a custom 210 x 170
-// mm sheet, though another report left the printer on A4 landscape since.
-TEST_F(PreviewCommands, TheDialogsStartAtThePaperOfThePagesShown)
+// The page setup and print dialogs start at the printer and paper the pages are shown on, "PDF A"
+// and a custom 210 x 170 mm sheet, though another report left the printer at "PDF B" on A4
+// landscape since.
+TEST_F(PreviewCommands, TheDialogsStartAtThePrinterAndPaperOfThePagesShown)
 {
+    context.PlatformPrinter = std::make_unique<TrpQtPrinter>([] { return QStringList{"PDF A", "PDF B"}; });
+    StartReportPrinter(context);
+    report->PrinterName = QStringLiteral("PDF A");
     Design().ApplyPaper(kCustomPaper, 2100, 1700, -1, poPortrait);
     ShowBuilt();
     ASSERT_EQ(form.Pages()->Page(0).PaperHeight, 1700);
     TrpPrinter& printer = context.ReportPrinter;
-    printer.SetPaper(kPaperA4, 0, 0, -1, poLandscape, true);
+    const auto anotherReportsPrinter = [&printer] {
+        printer.ChoosePrinter(1);
+        printer.SetPaper(kPaperA4, 0, 0, -1, poLandscape, true);
+    };
+    anotherReportsPrinter();
     WhenShown<TrpPageSetupForm>([](TrpPageSetupForm& dialog) {
+        EXPECT_EQ(dialog.CBPrinter->currentText(), QStringLiteral("PDF A"));
         EXPECT_EQ(dialog.PaperSize(), kCustomPaper);
         EXPECT_EQ(dialog.Orientation(), poPortrait);
         EXPECT_TRUE(dialog.EHeight->isEnabled());
@@ -335,8 +344,9 @@ TEST_F(PreviewCommands, TheDialogsStartAtThePaperOfThePagesShown)
     });
     form.PageSetupBtnClick();
 
-    printer.SetPaper(kPaperA4, 0, 0, -1, poLandscape, true);
+    anotherReportsPrinter();
     WhenShown<TrpPrintForm>([&printer](TrpPrintForm& dialog) {
+        EXPECT_EQ(dialog.CB1->currentText(), QStringLiteral("PDF A"));
         EXPECT_EQ(printer.PaperSize, kCustomPaper) << "the job's paper, which the printer's own settings show";
         EXPECT_EQ(printer.PaperHeight, 1700);
         dialog.Button2->click();
