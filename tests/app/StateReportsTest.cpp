@@ -22,13 +22,13 @@
 #include "report/print/QtPrinter.h"
 #include "report/runtime/ReportErrors.h"
 #include "report/runtime/RunContext.h"
-#include "report/ui/SpeedButton.h"
 #include "report/ui/PageSetupForm.h"
 #include "report/ui/PreviewForm.h"
 #include "report/ui/PrintForm.h"
+#include "report/ui/SpeedButton.h"
+#include "support/PdfPages.h"
 #include "support/ScopedUmask.h"
 #include "support/WhenShown.h"
-#include "tests/report/PdfPages.h"
 #include "tests/app/StateReportBoard.h"
 
 #include <QAction>

@@ -14,7 +14,6 @@
 
 #include <set>
 
-#include "PdfPages.h"
 #include "QtPrinters.h"
 #include "report/engine/EMFPages.h"
 #include "report/engine/Report.h"
@@ -23,6 +22,7 @@
 #include "report/print/QtPrinter.h"
 #include "report/runtime/RunContext.h"
 #include "report/ui/PrinterProperties.h"
+#include "support/PdfPages.h"
 #include "support/PrivateCups.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include "HoldingPreview.h"
-#include "PdfPages.h"
 #include "QtPrinters.h"
 #include "TestData.h"
 #include "report/engine/EMFPages.h"
@@ -24,6 +23,7 @@
 #include "report/runtime/ReportErrors.h"
 #include "report/runtime/RunContext.h"
 #include "report/ui/ProgressForm.h"
+#include "support/PdfPages.h"
 
 namespace {
 
