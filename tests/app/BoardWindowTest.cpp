@@ -92,13 +92,16 @@ protected:
         window.aList.UpdateAll();
         ASSERT_TRUE(window.Execute(window.acPreview));
     }
-    // The report engine's boxes, collected instead of shown.
-    static void CollectEngineBoxes(TfmMain& window, QStringList& boxes)
+    // The demo showing a pass's protocol, the report engine's boxes collected instead of shown.
+    std::unique_ptr<TfmMain> StartDemoShowingTheProtocol(QStringList& boxes)
     {
-        window.ReportContext.MessageBox = [&boxes](const QString& text, const QString&, int) {
+        auto window = StartDemo();
+        ShowProtocolOfAPass(*window);
+        window->ReportContext.MessageBox = [&boxes](const QString& text, const QString&, int) {
             boxes << text;
             return 1;
         };
+        return window;
     }
     // The protocol's page setup from its button: each attempt sets the dialog and presses OK,
     // until one is taken. Whether each was refused (the dialog stayed open).
@@ -222,25 +225,18 @@ TEST_F(BoardWindowTest, TheProtocolOfAPassShowsInTheEmbeddedPreviewWithTheReport
 // dialog; 55.6 mm are 201 and are taken, kept in the settings with their size and built on.
 TEST_F(BoardWindowTest, TheProtocolsPageSetupTakesOnlyACustomSheetItsBandsFitOn)
 {
-    auto window = StartDemo();
-    ShowProtocolOfAPass(*window);
     QStringList boxes;
-    CollectEngineBoxes(*window, boxes);
+    auto window = StartDemoShowingTheProtocol(boxes);
     TrpPreviewForm& form = *window->rpPreview1->Window;
-    bool refused = false;
-    WhenShown<TrpPageSetupForm>([&](TrpPageSetupForm& shown) {
-        TrpPageSetupForm* dialog = &shown;
-        dialog->CBPaper->setCurrentIndex(dialog->CBPaper->findData(kCustomPaper));
-        dialog->EWidth->setValue(210.0);
-        dialog->EHeight->setValue(55.5);
-        dialog->Button1->click();
-        refused = dialog->isVisible();
-        EXPECT_EQ(window->Settings.PrinterPaperSize, 0) << "nothing stored yet";
-        dialog->EHeight->setValue(55.6);
-        dialog->Button1->click();
-    });
-    form.PageSetupBtn->Click();
-    EXPECT_TRUE(refused);
+    std::vector<TAttempt> attempts;
+    for (const double height : {55.5, 55.6})
+        attempts.push_back([&window, height](TrpPageSetupForm& dialog) {
+            EXPECT_EQ(window->Settings.PrinterPaperSize, 0) << "nothing stored yet";
+            dialog.CBPaper->setCurrentIndex(dialog.CBPaper->findData(kCustomPaper));
+            dialog.EWidth->setValue(210.0);
+            dialog.EHeight->setValue(height);
+        });
+    EXPECT_EQ(TryPageSetup(*window, attempts), (std::vector<bool>{true, false}));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.front().contains(QStringLiteral("не помещаются"))) << boxes.front().toStdString();
     EXPECT_EQ(window->Settings.PrinterPaperSize, 256);
@@ -273,10 +269,8 @@ TEST_F(BoardWindowTest, TheProtocolsPageSetupTakesOnlyACustomSheetItsBandsFitOn)
 // least sheet that takes it, 187.3 mm, which is 676 units and is taken and kept.
 TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesASheetNarrowerThanItsColumns)
 {
-    auto window = StartDemo();
-    ShowProtocolOfAPass(*window);
     QStringList boxes;
-    CollectEngineBoxes(*window, boxes);
+    auto window = StartDemoShowingTheProtocol(boxes);
     TrpPreviewForm& form = *window->rpPreview1->Window;
     std::vector<TAttempt> attempts;
     for (const double width : {30.0, 187.2, 187.3})
@@ -312,10 +306,8 @@ TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesASheetNarrowerThanItsColumns
 // 44.72 mm 161 and 44.87 mm 162, leaving 714 and 713 down.
 TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesMarginsThatShrinkItPastReading)
 {
-    auto window = StartDemo();
-    ShowProtocolOfAPass(*window);
     QStringList boxes;
-    CollectEngineBoxes(*window, boxes);
+    auto window = StartDemoShowingTheProtocol(boxes);
     const struct {
         double left, right, top, bottom;
     } margins[] = {{30.00, 30.14, 0, 0}, {30.00, 30.13, 44.44, 44.87}, {30.00, 30.13, 44.44, 44.72}};
