@@ -5,9 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-# Tools only the tests use, not the program: LibreOffice Writer opens the RTF export and
-# pdftotext reads PDF files (a test that finds them missing is skipped, saying so).
-test_tools=(libreoffice-writer-nogui poppler-utils)
+# Tools only the tests use, not the program: LibreOffice Writer opens the RTF export,
+# pdftotext reads PDF files and cupsd is the print server tests start of their own (a test that
+# finds them missing is skipped, saying so).
+test_tools=(libreoffice-writer-nogui poppler-utils cups-daemon)
 missing=()
 for p in "${test_tools[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

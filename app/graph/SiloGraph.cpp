@@ -9,6 +9,7 @@
 #include "base/FormatDateTime.h"
 #include "core/Device/Device.h"
 #include "core/Parameters.h"
+#include "report/print/JobRefusal.h"
 
 #include <QDateTime>
 #include <QDateTimeAxis>
@@ -231,6 +232,9 @@ void TSiloGraph::Print(QPrinter& printer)
     render(&painter, QRectF(page.topLeft(), size), viewport()->rect());
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw Exception(QStringLiteral("График не напечатан: %1 не завершил печать").arg(where).toStdString());
+    // The job goes to the print system as the painter ends: a server that did not take it is no print.
+    if (const QString refusal = PrintSystemRefusal(printer); !refusal.isEmpty())
+        throw Exception(QStringLiteral("График не напечатан: %1 не принял задание: %2").arg(where, refusal).toStdString());
 }
 
 QString GraphCursorText(double time, double value, int precision)

@@ -16,11 +16,9 @@ struct TPaper {
     int Height = 0;
 };
 
-QString PaperText(const TPaper& paper)
+QString PaperText(const TrpPrinter& printer, const TPaper& paper)
 {
-    if (paper.Size == kCustomPaper)
-        return QStringLiteral("особого размера %1 × %2 мм").arg(paper.Width / 10.0).arg(paper.Height / 10.0);
-    return QStringLiteral("№ %1").arg(paper.Size);
+    return printer.PaperName(paper.Size, paper.Width, paper.Height);
 }
 
 // The printer's default paper: the one it started on, else A4, else the first it has.
@@ -33,43 +31,50 @@ TPaper DefaultPaper(const TrpRunContext& context)
     return {printer.PaperIds.empty() ? kPaperA4 : printer.PaperIds.front()};
 }
 
-// The printer and every report page of the report take the paper; the stored margins that are set
-// go to the pages first. A paper the printer refuses is logged and given back, and the printer's
-// own stays.
-QString ApplyPaper(TrpReport& report, const TPaper& paper, int bin, const Parameters& settings)
+// The margins of every report page of the report.
+void SetMargins(TrpReport& report, const QMargins& margins)
+{
+    for (const auto& page : report.Pages)
+        if (page->Type == ptReport) {
+            page->LeftMargin = margins.left();
+            page->TopMargin = margins.top();
+            page->RightMargin = margins.right();
+            page->BottomMargin = margins.bottom();
+        }
+}
+
+// The stored margins that are set, over the template's.
+QMargins StoredMargins(const Parameters& settings, const QMargins& own)
+{
+    const auto stored = [](int value, int fallback) { return value > 0 ? value : fallback; };
+    return QMargins(stored(settings.rtMarginLeft, own.left()), stored(settings.rtMarginTop, own.top()),
+                    stored(settings.rtMarginRight, own.right()), stored(settings.rtMarginBottom, own.bottom()));
+}
+
+// The printer and every report page of the report take the paper. A paper the printer refuses is
+// told and given back, and the printer's own stays.
+void ApplyPaper(TrpReport& report, const TPaper& paper, int bin, const Parameters& settings, QStringList& told)
 {
     TrpPrinter& printer = report.Context().ReportPrinter;
-    QString refusal;
     try {
         printer.SetPaper(paper.Size, paper.Width, paper.Height, bin, settings.PrinterOrientation, false);
     } catch (const Exception& error) {
-        refusal = QStringLiteral("Принтер «%1» не принял бумагу %2 из параметров страницы, отчёт построен на его "
-                                 "бумаге %3: %4")
-                      .arg(printer.Printers.value(printer.CurrentIndex), PaperText(paper),
-                           PaperText({printer.PaperSize, printer.PaperWidth, printer.PaperHeight}),
-                           QString::fromUtf8(error.what()));
-        report.Context().Log(refusal);
+        told << QStringLiteral("Принтер «%1» не принял бумагу %2 из параметров страницы, отчёт построен на его "
+                               "бумаге %3: %4")
+                    .arg(printer.Printers.value(printer.CurrentIndex), PaperText(printer, paper),
+                         PaperText(printer, {printer.PaperSize, printer.PaperWidth, printer.PaperHeight}),
+                         QString::fromUtf8(error.what()));
     }
     const bool custom = printer.PaperSize == kCustomPaper;
-    for (const auto& page : report.Pages) {
-        if (page->Type != ptReport)
-            continue;
-        const std::pair<int, int*> margins[] = {{settings.rtMarginLeft, &page->LeftMargin},
-                                                {settings.rtMarginTop, &page->TopMargin},
-                                                {settings.rtMarginRight, &page->RightMargin},
-                                                {settings.rtMarginBottom, &page->BottomMargin}};
-        for (const auto& [stored, margin] : margins)
-            if (stored > 0)
-                *margin = stored;
-        page->ApplyPaper(printer.PaperSize, custom ? printer.PaperWidth : 0, custom ? printer.PaperHeight : 0,
-                         printer.PaperBin, printer.Orientation);
-    }
-    return refusal;
+    for (const auto& page : report.Pages)
+        if (page->Type == ptReport)
+            page->ApplyPaper(printer.PaperSize, custom ? printer.PaperWidth : 0, custom ? printer.PaperHeight : 0,
+                             printer.PaperBin, printer.Orientation);
 }
 
 }  // namespace
 
-QString ApplyPrinterSettings(TrpReport& report, const Parameters& settings)
+QStringList ApplyPrinterSettings(TrpReport& report, const Parameters& settings, const QMargins& templateMargins)
 {
     TrpRunContext& context = report.Context();
     TrpPrinter& printer = context.ReportPrinter;
@@ -82,26 +87,37 @@ QString ApplyPrinterSettings(TrpReport& report, const Parameters& settings)
         if (!report.Pages.empty())
             paper = {report.Pages.front()->Size, report.Pages.front()->PaperWidth, report.Pages.front()->PaperHeight};
     }
+    QStringList told;
     const QString printerName = printer.Printers.value(printer.CurrentIndex);
     // A stored paper that cannot be used gives way to the printer's default one: a report is never
     // locked out by its page setup.
     if (!printer.HasSheet(paper.Size, paper.Width, paper.Height)) {
         const TPaper fallback = DefaultPaper(context);
-        context.Log(QStringLiteral("Бумаги %1 из параметров страницы нет у принтера «%2»: взята его бумага %3")
-                        .arg(PaperText(paper), printerName, PaperText(fallback)));
+        told << QStringLiteral("Бумаги %1 из параметров страницы нет у принтера «%2»: протокол построен на бумаге %3")
+                    .arg(PaperText(printer, paper), printerName, PaperText(printer, fallback));
         paper = fallback;
     }
-    const QString refused = ApplyPaper(report, paper, bin, settings);
-    TPaperGeometry sheet;
-    printer.FillPaperGeometry(sheet);
-    if (const QString refusal = BandsRoomRefusal(report, sheet); !refusal.isEmpty()) {
-        const TPaper fallback = DefaultPaper(context);
-        context.Log(QStringLiteral("Бумага %1 из параметров страницы не подходит отчёту: %2; взята бумага %3")
-                        .arg(PaperText(paper), refusal, PaperText(fallback)));
-        const QString fallbackRefused = ApplyPaper(report, fallback, bin, settings);
-        return refused.isEmpty() ? fallbackRefused : refused;
+    const QMargins margins = StoredMargins(settings, templateMargins);
+    SetMargins(report, margins);
+    ApplyPaper(report, paper, bin, settings, told);
+    // Stored margins that would shrink the protocol past reading give way to the template's.
+    if (const QString refusal = margins != templateMargins ? MarginsRoomRefusal(report, printer.CurrentSheet())
+                                                           : QString();
+        !refusal.isEmpty()) {
+        told << QStringLiteral("Поля из параметров страницы не подходят протоколу: %1. Он построен с полями "
+                               "шаблона")
+                    .arg(refusal);
+        SetMargins(report, templateMargins);
     }
-    return refused;
+    if (const QString refusal = BandsRoomRefusal(report, printer.CurrentSheet()); !refusal.isEmpty()) {
+        const TPaper fallback = DefaultPaper(context);
+        told << QStringLiteral("Бумага %1 из параметров страницы не подходит протоколу: %2. Он построен на бумаге %3")
+                    .arg(PaperText(printer, paper), refusal, PaperText(printer, fallback));
+        ApplyPaper(report, fallback, bin, settings, told);
+    }
+    for (const QString& text : told)
+        context.Log(text);
+    return told;
 }
 
 void StorePrinterSettings(const TrpReport& report, Parameters& settings)

@@ -22,11 +22,14 @@
 #include "report/engine/Report.h"
 #include "report/export/RtfAdvExport.h"
 #include "report/export/TextExport.h"
+#include "report/paper/PlatformPrinter.h"
+#include "report/paper/ReportPrinter.h"
 #include "report/runtime/RunContext.h"
 #include "report/ui/SpeedButton.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QWidget>
 
@@ -63,11 +66,19 @@ TStateReports::TStateReports(TrpRunContext& context, TStateReportsWindow window,
     const QString protocol = QStringLiteral("Протокол температур");
     rpReport = MakeReport("rpReport", protocol);
     rpReport->PreviewButtons |= pbPageSetup;
+    if (!rpReport->Pages.empty()) {
+        const TrpPage& page = *rpReport->Pages.front();
+        templateMargins_ = QMargins(page.LeftMargin, page.TopMargin, page.RightMargin, page.BottomMargin);
+    }
     rpReport->Dataset = dsReport;
     rpReport2Col = MakeReport("rpReport2Col", protocol);
     rpReport2Col->Dataset = dsReport;
     rpSilBin = MakeReport("rpSilBin", QStringLiteral("Силос карта"));
     rpSilBin->Dataset = dsSilBin;
+    // A saved report reopened: its pages, printer and page setup are its own, never a protocol's.
+    rpSaved = new TrpReport(context_, this);
+    rpSaved->setObjectName(QStringLiteral("rpSaved"));
+    rpSaved->PreviewButtons |= pbPageSetup;
 
     rpRtfAdvExport1 = new TrpRtfAdvExport(context_, this);
     rpRtfAdvExport1->setObjectName(QStringLiteral("rpRtfAdvExport1"));
@@ -148,15 +159,15 @@ void TStateReports::ShowReport(const TProtocolFilter& filter)
     const TTITPoint poll = ChosenPoll();
     TrpReport& report = *ProtocolReport();
     const bool twoColumns = &report == rpReport2Col;
-    QString paperRefused;
+    QStringList pageSetupTold;
     BuildAndShow(report, [&] {
         PrepareReportLayout(report, poll, filter);
         FillReportData(poll, filter);
         if (!twoColumns)
-            paperRefused = ApplyPrinterSettings(report, *window_.Settings);
+            pageSetupTold = ApplyPrinterSettings(report, *window_.Settings, templateMargins_);
     });
-    if (!paperRefused.isEmpty())
-        AskUser(window_.Window, QMessageBox::Warning, paperRefused);
+    if (!pageSetupTold.isEmpty())
+        AskUser(window_.Window, QMessageBox::Warning, pageSetupTold.join(QLatin1Char('\n')));
 }
 
 void TStateReports::FillReportData(const TTITPoint& poll, const TProtocolFilter& filter)
@@ -222,11 +233,23 @@ bool TStateReports::ExportShownPages(TrpExportFilter& filter, const QString& fil
 
 void TStateReports::ShowSavedReport(const QString& fileName)
 {
-    TrpPreviewHost* embedded = rpReport->Preview();
-    rpReport->SetPreview(nullptr);
-    const auto attachAgain = qScopeGuard([this, embedded] { rpReport->SetPreview(embedded); });
-    rpReport->LoadReportPages(fileName);
-    rpReport->ShowReportPages();
+    // The window's printer and paper are the saved report's: the protocols find theirs again.
+    TrpPrinter& printer = context_.ReportPrinter;
+    const int printerIndex = printer.CurrentIndex;
+    const TrpDeviceMode paper = printer.DeviceMode();
+    const auto restorePrinter = qScopeGuard([&] {
+        try {
+            printer.ChoosePrinter(printerIndex);
+            printer.SetPaper(paper.PaperSize, paper.PaperWidth, paper.PaperHeight, paper.PaperBin, paper.Orientation,
+                             true);
+        } catch (const std::exception& error) {
+            context_.Log(QStringLiteral("Принтер протокола не восстановлен после сохранённого отчёта: %1")
+                             .arg(QString::fromUtf8(error.what())));
+        }
+    });
+    rpSaved->LoadReportPages(fileName);
+    rpSaved->Title = QFileInfo(fileName).fileName();
+    rpSaved->ShowReportPages();
 }
 
 void TStateReports::PreviewPageShown()

@@ -11,6 +11,7 @@
 #include "app/reports/ProtocolData.h"
 #include "core/TITPoint.h"
 
+#include <QMargins>
 #include <QObject>
 #include <QString>
 
@@ -84,8 +85,9 @@ public:
     void ShowSiloCard();
     // Exports the pages the embedded preview shows into the file; false when nothing was written.
     bool ExportShownPages(TrpExportFilter& filter, const QString& fileName);
-    // Shows a saved prepared report in a preview window of its own, from which it is printed;
-    // a damaged file raises and the embedded preview keeps what it showed.
+    // Shows a saved prepared report in a preview window of its own (a report of its own, named
+    // by the file), from which it is printed; the report printer's printer and paper are the
+    // protocols' again afterwards. A damaged file raises and nothing is shown.
     void ShowSavedReport(const QString& fileName);
 
     // Gives the actions their work.
@@ -96,6 +98,7 @@ public:
     TrpReport* rpReport = nullptr;
     TrpReport* rpReport2Col = nullptr;
     TrpReport* rpSilBin = nullptr;
+    TrpReport* rpSaved = nullptr;
     TMemoryTable* dmReport = nullptr;
     TMemoryTable* dmReport2Col = nullptr;
     TMemoryTable* dmReportSiloBin = nullptr;
@@ -136,4 +139,5 @@ private:
     std::function<void(QObject*)> SavedPageSetupClick;   // the page-setup button's own work
     bool pageSetupHooked_ = false;
     bool showingPage_ = false;   // a report action is bringing the preview page up
+    QMargins templateMargins_;   // the one-column protocol's own, where the settings keep none
 };

@@ -257,6 +257,9 @@ void TrpEMFPages::Draw(int index, QPainter& canvas, const QRect& rect)
     const bool stretched = stretch > 0 && std::abs(stretch - 1.0) > kEvenScale;
     canvas.save();
     const auto restoreCanvas = qScopeGuard([&canvas] { canvas.restore(); });
+    // Nothing goes past the page's rectangle (on paper the sheet, or the room its margins leave),
+    // however far an object reaches or a squeezed font spreads.
+    canvas.setClipRect(rect, Qt::IntersectClip);
     if (stretched) {
         canvas.translate(rect.left(), 0);
         canvas.scale(stretch, 1);

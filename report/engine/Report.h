@@ -6,6 +6,7 @@
 // export belong to the same class.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QObject>
@@ -18,6 +19,7 @@
 #include "report/data/DataDictionary.h"
 #include "report/data/Dataset.h"
 #include "report/engine/Page.h"
+#include "report/paper/PlatformPrinter.h"
 
 class TrpEMFPages;
 class TrpExportFilter;
@@ -201,6 +203,10 @@ public:
     // list or names no page of the report, and a printer that fails, are told in the engine's
     // error box, and no job is left open. True when every page was sent.
     bool PrintReportPages(const QString& pageNumbers, int copies, bool collate, uint8_t printPages);
+    // The same with every page printed on one sheet (the paper, size and orientation of the
+    // mode) instead of its own: a paper the operator chose for this job only.
+    bool PrintReportPages(const QString& pageNumbers, int copies, bool collate, uint8_t printPages,
+                          const std::optional<TrpDeviceMode>& sheet);
     // The print dialog's printer change: the report printer's printer newIndex becomes current
     // and the design pages take their paper on it again. A printer that cannot be chosen is
     // told ("Printer selected is not valid"), oldIndex becomes current again and the result is
@@ -310,10 +316,11 @@ private:
     // The template read from "ReportForm", until Loaded.
     std::unique_ptr<QByteArray> pendingTemplate_;
 
-    bool PrintOwnPages(const QString& pageNumbers, int copies, bool collate, uint8_t printPages);
+    bool PrintOwnPages(const QString& pageNumbers, int copies, bool collate, uint8_t printPages,
+                       const std::optional<TrpDeviceMode>& sheet);
     void PrintAllPages(const TrpPageRange& pageList, int copies, bool collate, uint8_t printPages,
-                       const QString& fileName);
-    void PrintPage(TrpPrintJob& job, int index);
+                       const QString& fileName, const std::optional<TrpDeviceMode>& sheet);
+    void PrintPage(TrpPrintJob& job, int index, const std::optional<TrpDeviceMode>& sheet);
 
     bool Holds(const TrpPage* page) const;
     bool Holds(const TrpView* view) const;

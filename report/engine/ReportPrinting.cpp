@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <QPainter>
+#include <QScopeGuard>
 
 #include "base/Rounding.h"
 #include "report/engine/EMFPages.h"
@@ -75,11 +76,18 @@ QRect PrintRect(const TrpEMFPage& page)
 
 bool TrpReport::PrintReportPages(const QString& pageNumbers, int copies, bool collate, uint8_t printPages)
 {
-    return WithVisiblePages(
-        [&](TrpReport& owner) { return owner.PrintOwnPages(pageNumbers, copies, collate, printPages); });
+    return PrintReportPages(pageNumbers, copies, collate, printPages, std::nullopt);
 }
 
-bool TrpReport::PrintOwnPages(const QString& pageNumbers, int copies, bool collate, uint8_t printPages)
+bool TrpReport::PrintReportPages(const QString& pageNumbers, int copies, bool collate, uint8_t printPages,
+                                 const std::optional<TrpDeviceMode>& sheet)
+{
+    return WithVisiblePages(
+        [&](TrpReport& owner) { return owner.PrintOwnPages(pageNumbers, copies, collate, printPages, sheet); });
+}
+
+bool TrpReport::PrintOwnPages(const QString& pageNumbers, int copies, bool collate, uint8_t printPages,
+                              const std::optional<TrpDeviceMode>& sheet)
 {
     TrpRunContext& c = context_;
     const TrpWorkClaim claim(c);
@@ -103,7 +111,7 @@ bool TrpReport::PrintOwnPages(const QString& pageNumbers, int copies, bool colla
             if (fileName.isEmpty())
                 return false;
         }
-        const auto work = [&] { PrintAllPages(pageList, copies, collate, printPages, fileName); };
+        const auto work = [&] { PrintAllPages(pageList, copies, collate, printPages, fileName, sheet); };
         if (TrpProgressWindow* window = ProgressWindow()) {
             window->BeginWork(TProgressWork::Print, Title);
             window->OnWork = [&] {
@@ -131,7 +139,7 @@ bool TrpReport::PrintOwnPages(const QString& pageNumbers, int copies, bool colla
 }
 
 void TrpReport::PrintAllPages(const TrpPageRange& pageList, int copies, bool collate, uint8_t printPages,
-                              const QString& fileName)
+                              const QString& fileName, const std::optional<TrpDeviceMode>& sheet)
 {
     copies = std::max(copies, 1);
     if (OnPrintReport)
@@ -145,8 +153,8 @@ void TrpReport::PrintAllPages(const TrpPageRange& pageList, int copies, bool col
         for (int index = 0; index < EMFPages->Count(); ++index) {
             if (!pageList.Contains(index + 1) || !PrintsPage(printPages, index + 1))
                 continue;
-            for (int sheet = 0; sheet < sheetsPerPage; ++sheet) {
-                PrintPage(job, index);
+            for (int copy = 0; copy < sheetsPerPage; ++copy) {
+                PrintPage(job, index, sheet);
                 if (Terminated) {
                     job.Abort();
                     return;
@@ -156,10 +164,24 @@ void TrpReport::PrintAllPages(const TrpPageRange& pageList, int copies, bool col
     job.End();
 }
 
-void TrpReport::PrintPage(TrpPrintJob& job, int index)
+void TrpReport::PrintPage(TrpPrintJob& job, int index, const std::optional<TrpDeviceMode>& sheet)
 {
     TrpEMFPage& page = EMFPages->Page(index);
-    QPainter& canvas = job.NewSheet(page);
+    TrpPreparedPaper paper = page;
+    if (sheet) {
+        paper.Size = sheet->PaperSize;
+        paper.PaperWidth = sheet->PaperWidth;
+        paper.PaperHeight = sheet->PaperHeight;
+        paper.Orientation = sheet->Orientation;
+        paper.PaperBin = sheet->PaperBin;
+    }
+    QPainter& canvas = job.NewSheet(paper);
+    // A sheet of this job only leaves the page its own geometry for the preview afterwards.
+    const TPaperGeometry own = page.PaperGeometry;
+    const auto keepOwn = qScopeGuard([&] {
+        if (sheet)
+            page.PaperGeometry = own;
+    });
     context_.ReportPrinter.FillPaperGeometry(page.PaperGeometry);
     page.Visible = true;
     EMFPages->Draw(index, canvas, PrintRect(page));

@@ -99,6 +99,72 @@ int TextColumn(const TrpTextRec& record, double unitsPerCharacter, bool framesDr
     }
 }
 
+// The frame's columns of a record (counted from 1) on a grid of that many units a character.
+struct TFrameColumns {
+    int Left;
+    int Width;
+};
+
+TFrameColumns FrameColumns(const TrpTextRec& record, double unitsPerCharacter, int pageColumns)
+{
+    // Columns of a frame reaching far off the page are clamped just beyond it.
+    const auto columnOf = [&](int units) {
+        return int(std::clamp<int64_t>(Round(units / unitsPerCharacter), -1, int64_t(pageColumns) + 2));
+    };
+    const int left = columnOf(record.DrawRect.Left);
+    return {left, columnOf(record.DrawRect.Right) - left + 1};
+}
+
+// How many records of the page run into the record before them on their line (start within its
+// text or right after it, without a blank between), or, with frames drawn, onto a side of their
+// own frame, on a grid of that many units a character.
+int RunTogether(const std::vector<std::vector<TrpTextRec>>& grid, const TTextLayoutOptions& options)
+{
+    const double k = kUnitsPerCharacter / options.ScaleX;
+    int count = 0;
+    for (const auto& records : grid) {
+        int end = -1;   // the column after the last text on the line; -1 before any
+        for (const TrpTextRec& record : records) {
+            const int length = int(record.Text.size());
+            const int column = TextColumn(record, k, options.ExportFrames);
+            if (column > options.PageColumns || length == 0)
+                continue;
+            if (end >= 0 && column <= end)
+                ++count;
+            end = std::max(end, column + length);
+            if (!options.ExportFrames)
+                continue;
+            const TFrameColumns frame = FrameColumns(record, k, options.PageColumns);
+            // The text starts one column after a left side and ends before a right one.
+            if (((record.FrameTyp & frLeft) && column + 1 <= frame.Left) ||
+                ((record.FrameTyp & frRight) && column + length >= frame.Left + frame.Width - 1))
+                ++count;
+        }
+    }
+    return count;
+}
+
+// The page's character grid widened as far as its texts need to stand apart, at most fourfold in
+// steps of a sixteenth: cells narrower than their values in characters (two columns of 8-point
+// cells) get a finer grid rather than texts run together or cut. Texts that stand together at any
+// width (one drawn over another) are left to the layout.
+TTextLayoutOptions WidenedGrid(const std::vector<std::vector<TrpTextRec>>& grid, TTextLayoutOptions options)
+{
+    constexpr int kSteps = 16;
+    constexpr int kMostSteps = 4 * kSteps;
+    const auto at = [&options](int steps) {
+        TTextLayoutOptions widened = options;
+        widened.ScaleX = options.ScaleX * steps / kSteps;
+        widened.PageColumns = int(Round(double(options.PageColumns) * steps / kSteps));
+        return widened;
+    };
+    const int least = RunTogether(grid, at(kMostSteps));
+    for (int steps = kSteps; steps < kMostSteps; ++steps)
+        if (RunTogether(grid, at(steps)) <= least)
+            return at(steps);
+    return at(kMostSteps);
+}
+
 class TPageBuilder {
 public:
     TPageBuilder(const TTextLayoutOptions& options) : options_(options), k_(kUnitsPerCharacter / options.ScaleX) {}
@@ -113,10 +179,12 @@ public:
             const int column = TextColumn(record, k_, options_.ExportFrames);
             if (column > options_.PageColumns)
                 continue;   // off the page
-            if (column > used)
-                text.resize(text.size() + (column - used), QLatin1Char(' '));
+            // A text that would start inside the one before it follows it after a blank.
+            const int at = used > 0 && !record.Text.isEmpty() ? std::max(column, used + 1) : column;
+            if (at > used)
+                text.resize(text.size() + (at - used), QLatin1Char(' '));
             text.append(record.Text);
-            used = column + int(record.Text.size());
+            used = std::max(used, at + int(record.Text.size()));
             if (options_.ExportFrames && record.FrameTyp)
                 AddFrame(record);
         }
@@ -146,12 +214,7 @@ private:
 
     void AddFrame(const TrpTextRec& record)
     {
-        // Columns of a frame reaching far off the page are clamped just beyond it.
-        const auto columnOf = [this](int units) {
-            return int(std::clamp<int64_t>(Round(units / k_), -1, int64_t(options_.PageColumns) + 2));
-        };
-        const int left = columnOf(record.DrawRect.Left);
-        const int width = columnOf(record.DrawRect.Right) - left + 1;
+        const auto [left, width] = FrameColumns(record, k_, options_.PageColumns);
         const int last = options_.PageColumns + 1;
         const bool leftSide = record.FrameTyp & frLeft;
         const bool rightSide = record.FrameTyp & frRight;
@@ -202,7 +265,8 @@ std::vector<TTextLine> LayOutTextPage(const std::vector<std::vector<TrpTextRec>>
                                       const TTextLayoutOptions& options)
 {
     const auto last = std::find_if(grid.rbegin(), grid.rend(), [](const auto& line) { return !line.empty(); });
-    TPageBuilder builder(options);
+    const TTextLayoutOptions widened = RunTogether(grid, options) > 0 ? WidenedGrid(grid, options) : options;
+    TPageBuilder builder(widened);
     for (auto line = grid.begin(); line != last.base(); ++line)
         builder.AddGridLine(*line);
     return builder.Take();

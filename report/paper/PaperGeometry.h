@@ -15,3 +15,11 @@ struct TPaperGeometry {
     int DevicePrintWidth = 0, DevicePrintHeight = 0;   // the printable area
     int PrintWidth = 0, PrintHeight = 0;
 };
+
+// A sheet a report is judged against: the printer's geometry of it, and its size as it lies in
+// tenths of a millimetre, as the operator chose it.
+struct TrpSheet {
+    TPaperGeometry Geometry;
+    int Width = 0;
+    int Height = 0;
+};

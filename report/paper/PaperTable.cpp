@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include <QLocale>
+
 namespace {
 
 // Sizes in tenths of a millimetre; inch sizes rounded to the nearest tenth, halves to even.
@@ -94,4 +96,11 @@ const TPaperInfo* FindPaper(int id)
     const auto it = std::lower_bound(std::begin(kPapers), std::end(kPapers), id,
                                      [](const TPaperInfo& row, int wanted) { return row.Id < wanted; });
     return it != std::end(kPapers) && it->Id == id ? it : nullptr;
+}
+
+QString SheetSizeText(int widthTenths, int heightTenths)
+{
+    const QLocale russian(QLocale::Russian);
+    const auto millimetres = [&russian](int tenths) { return russian.toString(tenths / 10.0, 'g', 6); };
+    return QStringLiteral("%1 × %2 мм").arg(millimetres(widthTenths), millimetres(heightTenths));
 }

@@ -3,6 +3,8 @@
 // sizes, and the custom size. Printers, templates and prepared reports name papers by these ids.
 #include <span>
 
+#include <QString>
+
 constexpr int kPaperA4 = 9;
 constexpr int kCustomPaper = 256;
 
@@ -20,3 +22,6 @@ const TPaperInfo* FindPaper(int id);
 
 // The engine's text numbers of the row names: row i (from 0) is named by kFirstPaperNameText + i.
 constexpr int kFirstPaperNameText = 55008;
+
+// A sheet's size as texts name it, in millimetres: "210 × 170 мм", "187,2 × 297 мм".
+QString SheetSizeText(int widthTenths, int heightTenths);

@@ -24,7 +24,10 @@ struct TrpDeviceSettings {
     int PaperHeight = 0;
     uint8_t Orientation = 0;   // 0 portrait, 1 landscape
     int PaperBin = 0;          // the source it takes paper from by default
+    // The papers it names; none when it names none (a queue without a driver), which takes the
+    // standard papers then.
     std::vector<TrpDeviceItem> Papers;
+    bool CustomSizes = false;   // it also takes sheets of a size given by width and height
     std::vector<TrpDeviceItem> Bins;
 };
 

@@ -56,8 +56,12 @@ void TrpPrinter::Localize(const TrpLocale& locale)
     invalidPrinterText_ = locale.LoadString(kInvalidPrinterText);
     if (!Printers.isEmpty())
         Printers.last() = virtualName_;
-    if (IsVirtual() && !Printers.isEmpty())
+    if (papersFromTable_)
         PaperNames = tableNames_;
+    // A printer's custom size is the table's.
+    for (size_t i = 0; i < PaperIds.size() && i < size_t(PaperNames.size()); ++i)
+        if (PaperIds[i] == kCustomPaper)
+            PaperNames[qsizetype(i)] = tableNames_.back();
     // The printer's own sources keep their names; the first entry is the default one.
     if (!BinNames.isEmpty())
         BinNames.front() = defaultBinName_;
@@ -122,11 +126,21 @@ void TrpPrinter::TakeSettings(const TrpDeviceSettings& settings)
     Orientation = settings.Orientation == poPortrait ? poPortrait : poLandscape;
     PaperIds.clear();
     PaperNames.clear();
-    for (const TrpDeviceItem& paper : settings.Papers) {
-        if (PaperIds.size() == kMaxPapers)
-            break;
-        PaperIds.push_back(paper.Id);
-        PaperNames.append(paper.Name);
+    papersFromTable_ = false;
+    if (settings.Papers.empty()) {
+        TakeTablePapers();
+    } else {
+        for (const TrpDeviceItem& paper : settings.Papers) {
+            if (PaperIds.size() == kMaxPapers - 1)
+                break;
+            PaperIds.push_back(paper.Id);
+            PaperNames.append(paper.Name);
+        }
+        const bool listed = std::find(PaperIds.begin(), PaperIds.end(), kCustomPaper) != PaperIds.end();
+        if (settings.CustomSizes && !listed) {
+            PaperIds.push_back(kCustomPaper);
+            PaperNames.append(tableNames_.back());
+        }
     }
     PaperBin = settings.PaperBin;
     BinIds = {-1};
@@ -168,12 +182,18 @@ TrpDeviceMode TrpPrinter::DeviceMode() const
     return mode;
 }
 
-void TrpPrinter::ApplyVirtualPaper()
+void TrpPrinter::TakeTablePapers()
 {
     PaperIds.clear();
     for (const TPaperInfo& paper : PaperTable())
         PaperIds.push_back(paper.Id);
     PaperNames = tableNames_;
+    papersFromTable_ = true;
+}
+
+void TrpPrinter::ApplyVirtualPaper()
+{
+    TakeTablePapers();
     // The virtual printer has no sources of its own.
     BinIds = {-1};
     BinNames = {defaultBinName_};
@@ -209,6 +229,22 @@ void TrpPrinter::SetPaper(int paperSize, int paperWidth, int paperHeight, int bi
         StorePaper(had.PaperSize, had.PaperWidth, had.PaperHeight, had.PaperBin, had.Orientation);
         throw;
     }
+}
+
+QString TrpPrinter::PaperName(int paperSize, int paperWidth, int paperHeight) const
+{
+    if (paperSize == kCustomPaper && (paperWidth <= 0 || paperHeight <= 0))
+        return QStringLiteral("особого размера без ширины и высоты");
+    if (paperSize == kCustomPaper)
+        return SheetSizeText(paperWidth, paperHeight);
+    const auto listed = std::find(PaperIds.begin(), PaperIds.end(), paperSize);
+    if (listed != PaperIds.end() && listed - PaperIds.begin() < PaperNames.size())
+        return PaperNames[listed - PaperIds.begin()];
+    const auto table = PaperTable();
+    for (size_t i = 0; i < table.size() && i < size_t(tableNames_.size()); ++i)
+        if (table[i].Id == paperSize)
+            return tableNames_[qsizetype(i)];
+    return QStringLiteral("с кодом %1").arg(paperSize);
 }
 
 bool TrpPrinter::HasSheet(int paperSize, int paperWidth, int paperHeight) const
@@ -264,6 +300,15 @@ void TrpPrinter::FillPaperGeometry(TPaperGeometry& g) const
     g.PrintWidth = PixelsToPageUnits(m.PrintWidth, m.DpiX);
     g.DevicePrintHeight = m.PrintHeight;
     g.PrintHeight = PixelsToPageUnits(m.PrintHeight, m.DpiY);
+}
+
+TrpSheet TrpPrinter::CurrentSheet() const
+{
+    TrpSheet sheet;
+    FillPaperGeometry(sheet.Geometry);
+    sheet.Width = PaperWidth;
+    sheet.Height = PaperHeight;
+    return sheet;
 }
 
 void StartReportPrinter(TrpRunContext& context)

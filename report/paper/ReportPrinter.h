@@ -55,6 +55,10 @@ public:
     // current one and force is off; otherwise the paper is stored and applied. EPrinter when the
     // printer refuses it, which leaves the paper it had.
     void SetPaper(int paperSize, int paperWidth, int paperHeight, int bin, int orientation, bool force);
+    // A paper as the operator knows it, to follow "бумага": a custom size by its sheet
+    // ("210 × 170 мм"), another by the current printer's name for it, else the paper table's
+    // ("A4, 210 × 297 мм").
+    QString PaperName(int paperSize, int paperWidth, int paperHeight) const;
     // Whether the current printer has a sheet for the paper: a custom size needs its width and
     // height, any other paper must be one of the printer's papers.
     bool HasSheet(int paperSize, int paperWidth, int paperHeight) const;
@@ -66,6 +70,8 @@ public:
     // The page geometry of the current printer and paper; for the virtual printer, its own
     // unless its job runs, which prints on a file of the platform's.
     void FillPaperGeometry(TPaperGeometry& geometry) const;
+    // The current paper's sheet: its geometry and size.
+    TrpSheet CurrentSheet() const;
 
     bool IsVirtual() const { return CurrentIndex == VirtualIndex; }
     // The current printer gave its settings when last asked (the virtual printer gives none).
@@ -91,11 +97,14 @@ public:
 
 private:
     void ApplyVirtualPaper();
+    // The papers of the virtual printer's table, which a printer naming none takes too.
+    void TakeTablePapers();
     void StorePaper(int paperSize, int paperWidth, int paperHeight, int bin, int orientation);
     void TakeSettings(const TrpDeviceSettings& settings);
 
     TrpPlatformPrinter* platform_ = nullptr;
     bool hasDeviceSettings_ = false;
+    bool papersFromTable_ = false;   // PaperNames are the table's, named anew by Localize
     QStringList tableNames_;
     QString virtualName_;
     QString defaultBinName_;

@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #include <utility>
 
-#include <cups/cups.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -20,6 +18,7 @@
 #include "platform/posix/FileMode.h"
 #include "report/paper/PaperTable.h"
 #include "report/paper/ReportPrinter.h"
+#include "report/print/JobRefusal.h"
 #include "report/runtime/ReportErrors.h"
 #include "report/runtime/RunContext.h"
 
@@ -28,15 +27,6 @@ namespace {
 // Qt's CUPS print engine gives CUPS the options under this key (name, value, name, value...)
 // along with its own; other engines ignore it.
 const auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xFE00);
-
-// Qt hands a printer's job to CUPS as its painter ends and does not look at the answer, which
-// CUPS keeps as the thread's last status.
-QString CupsJobRefusal(const QPrinter& printer)
-{
-    if (printer.outputFormat() != QPrinter::NativeFormat || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
-        return {};
-    return QString::fromUtf8(cupsLastErrorString());
-}
 
 bool IsInstalled(const QString& name)
 {
@@ -74,6 +64,15 @@ QPageSize FilePageSize(const TrpDeviceMode& mode)
         return PageSizeFor(mode);
     const double w = mode.PaperWidth / 10.0, h = mode.PaperHeight / 10.0;
     return mode.Orientation == poLandscape ? MillimetreSize(h, w) : MillimetreSize(w, h);
+}
+
+// The paper as a sentence names it, after "бумагу": a custom sheet by its size, another by name.
+QString PaperText(const TrpDeviceMode& mode)
+{
+    if (mode.PaperSize == kCustomPaper)
+        return SheetSizeText(mode.PaperWidth, mode.PaperHeight);
+    const QPageSize size = PageSizeFor(mode);
+    return size.isValid() ? size.name() : QStringLiteral("с кодом %1").arg(mode.PaperSize);
 }
 
 QPageLayout::Orientation OrientationOf(const TrpDeviceMode& mode)
@@ -118,7 +117,7 @@ TrpQtPrinter::TrpQtPrinter(TPrinterLister lister, TSourceReader sources)
         sourceReader_ = [](const QString& name) {
             return IsInstalled(name) ? CupsPaperSources(name) : std::vector<TrpPaperSource>();
         };
-    JobRefusal = CupsJobRefusal;
+    JobRefusal = PrintSystemRefusal;
     const QStringList names = lister_();
     const QString byDefault = QPrinterInfo::defaultPrinterName();
     const QString first = names.contains(byDefault) ? byDefault : names.value(0);
@@ -178,6 +177,8 @@ std::optional<TrpDeviceSettings> TrpQtPrinter::ReadSettings()
     settings.Orientation = layout.orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
     settings.PaperBin = bin_;
     settings.Papers = SupportedPapers();
+    // A PDF file takes any sheet; a printer, what its driver allows.
+    settings.CustomSizes = !IsInstalled(current_) || QPrinterInfo::printerInfo(current_).supportsCustomPageSizes();
     for (const TrpPaperSource& source : sources_)
         settings.Bins.push_back({source.Id, source.Name});
     return settings;
@@ -188,7 +189,7 @@ void TrpQtPrinter::WriteSettings(const TrpDeviceMode& mode)
     if (file_) {
         const QPageSize size = FilePageSize(mode);
         if (!size.isValid() || !file_->setPageSize(size))
-            throw EPrinter(QStringLiteral("Файл PDF не принимает бумагу %1").arg(mode.PaperSize));
+            throw EPrinter(QStringLiteral("Файл PDF не принимает бумагу %1").arg(PaperText(mode)));
         file_->setPageOrientation(OrientationOf(mode));
         return;
     }
@@ -196,8 +197,10 @@ void TrpQtPrinter::WriteSettings(const TrpDeviceMode& mode)
         return;
     const QPageSize size = PageSizeFor(mode);
     if (!size.isValid() || !printer_.setPageSize(size))
-        throw EPrinter(QStringLiteral("Принтер «%1» не принимает бумагу %2").arg(current_).arg(mode.PaperSize));
+        throw EPrinter(QStringLiteral("Принтер «%1» не принимает бумагу %2").arg(current_, PaperText(mode)));
     printer_.setPageOrientation(OrientationOf(mode));
+    if (JobMargins)
+        printer_.setPageMargins(*JobMargins, QPageLayout::Millimeter);
     // A running job (into a file) keeps its copies and source.
     if (Printing())
         return;
@@ -214,6 +217,18 @@ QStringList TrpQtPrinter::JobOptions() const
         if (source.Id == bin_)
             return {QString::fromUtf8(source.Option), QString::fromUtf8(source.Value)};
     return {};
+}
+
+TrpQtPrinter::TDeviceState TrpQtPrinter::SaveDevice()
+{
+    return {printer_.pageLayout(), printer_.printEngine()->property(kCupsOptions).toStringList()};
+}
+
+void TrpQtPrinter::RestoreDevice(const TDeviceState& state)
+{
+    JobMargins.reset();
+    printer_.setPageLayout(state.Layout);
+    printer_.printEngine()->setProperty(kCupsOptions, state.Options);
 }
 
 TrpDeviceMetrics TrpQtPrinter::Metrics()
@@ -241,18 +256,24 @@ bool TrpQtPrinter::Printing()
 int TrpQtPrinter::SetCopies(int copies)
 {
     printer_.setCopyCount(copies);
+    // The copies of each sheet come together: the engine collates by sending the pages again.
+    printer_.setCollateCopies(false);
     return printer_.supportsMultipleCopies() ? copies : 1;
 }
 
 QPainter& TrpQtPrinter::BeginDoc(const QString& title)
 {
     printer_.setDocName(title);
-    // Options set by others stay; those that choose a source are ours.
+    // Options set by others stay; those that choose a source or collation are ours.
     QStringList options;
     const QStringList earlier = printer_.printEngine()->property(kCupsOptions).toStringList();
     for (qsizetype i = 0; i + 1 < earlier.size(); i += 2)
-        if (earlier[i] != QLatin1String("InputSlot") && earlier[i] != QLatin1String("media-source"))
+        if (earlier[i] != QLatin1String("InputSlot") && earlier[i] != QLatin1String("media-source") &&
+            earlier[i] != QLatin1String("Collate"))
             options << earlier[i] << earlier[i + 1];
+    // Copies the printer makes are asked for uncollated, whatever the driver's default is.
+    if (printer_.copyCount() > 1)
+        options << QStringLiteral("Collate") << QStringLiteral("False");
     printer_.printEngine()->setProperty(kCupsOptions, options + JobOptions());
     if (!painter_.begin(&printer_))
         throw EPrinter(QStringLiteral("Не удалось начать печать на принтере «%1»").arg(current_));

@@ -7,7 +7,10 @@
 // (BeginFileDoc).
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
@@ -33,6 +36,19 @@ public:
     // The options the next job gives CUPS beyond Qt's own: the chosen source's, as name and
     // value; none for the printer's default source.
     QStringList JobOptions() const;
+
+    // The device's page layout and the options others gave its jobs (a dialog's pages per sheet),
+    // kept before a print job's own settings change them and put back once the job is done.
+    struct TDeviceState {
+        QPageLayout Layout;
+        QStringList Options;
+    };
+    TDeviceState SaveDevice();
+    // Puts the state back and forgets the job's margins.
+    void RestoreDevice(const TDeviceState& state);
+    // The margins (millimetres) a print job's own settings took: its sheets keep them whatever
+    // paper they take. None: each paper's printable margins.
+    std::optional<QMarginsF> JobMargins;
 
     QStringList PrinterNames() override;
     QString CurrentPrinter() override;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "report/paper/PaperTable.h"
@@ -109,13 +110,9 @@ TrpPageSetupForm::TrpPageSetupForm(const TrpRunContext& context, TrpPrinter& pri
     paperRows->addRow(QStringLiteral("Высота:"), EHeight);
     paperRows->addRow(QStringLiteral("Подача:"), CBBin);
     connect(CBPaper, &QComboBox::currentIndexChanged, this, [this] { CBPaperChange(); });
-    // The sheet the printer has, upright; a custom size without one starts as A4.
-    const bool sized = printer.PaperWidth > 0 && printer.PaperHeight > 0;
-    const bool lying = printer.Orientation == poLandscape;
-    const int upright[] = {sized ? (lying ? printer.PaperHeight : printer.PaperWidth) : kA4Width,
-                           sized ? (lying ? printer.PaperWidth : printer.PaperHeight) : kA4Height};
-    EWidth->setValue(upright[0] / 10.0);
-    EHeight->setValue(upright[1] / 10.0);
+    // A custom size without a sheet starts as A4.
+    EWidth->setValue(kA4Width / 10.0);
+    EHeight->setValue(kA4Height / 10.0);
 
     auto* orientation = Named(new QGroupBox(QStringLiteral("Ориентация"), this), "GroupBox2");
     RBPortrait = Named(new QRadioButton(QStringLiteral("Книжная"), orientation), "RBPortrait");
@@ -162,7 +159,17 @@ void TrpPageSetupForm::ShowPrinterChoices()
 {
     // A printer that gives no settings hands over to the virtual one: the list shows which.
     CBPrinter->setCurrentIndex(printer_.CurrentIndex);
-    FillChoice(CBPaper, printer_.PaperNames, printer_.PaperIds, printer_.PaperSize);
+    {
+        // Filling the list passes through its papers: the size shown is the one chosen at the end.
+        const QSignalBlocker quiet(CBPaper);
+        FillChoice(CBPaper, printer_.PaperNames, printer_.PaperIds, printer_.PaperSize);
+    }
+    // The sheet the printer has, upright.
+    if (printer_.PaperWidth > 0 && printer_.PaperHeight > 0) {
+        const bool lying = printer_.Orientation == poLandscape;
+        EWidth->setValue((lying ? printer_.PaperHeight : printer_.PaperWidth) / 10.0);
+        EHeight->setValue((lying ? printer_.PaperWidth : printer_.PaperHeight) / 10.0);
+    }
     FillChoice(CBBin, printer_.BinNames, printer_.BinIds, printer_.PaperBin);
     (printer_.Orientation == poLandscape ? RBLandscape : RBPortrait)->setChecked(true);
     CBPaperChange();
@@ -173,6 +180,11 @@ void TrpPageSetupForm::CBPaperChange()
     const bool custom = PaperSize() == kCustomPaper;
     EWidth->setEnabled(custom);
     EHeight->setEnabled(custom);
+    // A paper of its own size shows that size, upright; the custom size goes on from it.
+    if (const TPaperInfo* paper = custom ? nullptr : FindPaper(PaperSize()); paper && paper->Width > 0) {
+        EWidth->setValue(paper->Width / 10.0);
+        EHeight->setValue(paper->Height / 10.0);
+    }
 }
 
 bool TrpPageSetupForm::SheetAccepted()
@@ -181,8 +193,7 @@ bool TrpPageSetupForm::SheetAccepted()
     QString refusal;
     try {
         printer_.SetPaper(PaperSize(), PaperWidth(), PaperHeight(), PaperBin(), Orientation(), false);
-        TPaperGeometry sheet;
-        printer_.FillPaperGeometry(sheet);
+        const TrpSheet sheet = printer_.CurrentSheet();
         const QMargins m = Margins();
         if (CheckSheet)
             refusal = CheckSheet(sheet, QMargins(HundredthsMmToPageUnits(m.left()), HundredthsMmToPageUnits(m.top()),

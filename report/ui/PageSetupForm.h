@@ -19,7 +19,7 @@ class QPushButton;
 class QRadioButton;
 class TrpPrinter;
 class TrpRunContext;
-struct TPaperGeometry;
+struct TrpSheet;
 
 // Page units to hundredths of a millimetre (truncating) and back (to the nearest unit), so that
 // margins go through the dialog unchanged.
@@ -42,9 +42,9 @@ public:
     int PaperBin() const;
     uint8_t Orientation() const;
 
-    // Asked at OK with the geometry of the sheet chosen and the margins in page units: empty
-    // accepts it, a text refuses it and is shown.
-    std::function<QString(const TPaperGeometry& sheet, const QMargins& margins)> CheckSheet;
+    // Asked at OK with the sheet chosen and the margins in page units: empty accepts it, a text
+    // refuses it and is shown.
+    std::function<QString(const TrpSheet& sheet, const QMargins& margins)> CheckSheet;
 
     void done(int result) override;
 

@@ -3,12 +3,14 @@
 #include <exception>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QScrollBar>
 
 #include "report/engine/BandRoom.h"
 #include "report/engine/EMFPages.h"
+#include "report/paper/PaperTable.h"
 #include "report/export/ExportFilter.h"
 #include "report/objects/ObjectRegistry.h"
 #include "report/runtime/ErrorBox.h"
@@ -133,7 +135,8 @@ void TrpPreviewForm::LoadBtnClick()
     try {
         report_->LoadReportPages(fileName);
     } catch (const std::exception& error) {
-        ShowErrorBox(context_, QString::fromUtf8(error.what()));
+        ShowErrorBox(context_, QStringLiteral("Сохранённый отчёт «%1» не открыт: %2")
+                                   .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(error.what())));
         return;
     }
     TakePages(*report_);
@@ -178,11 +181,38 @@ void TrpPreviewForm::SaveBtnClick()
     ResetView(false);
 }
 
+void TrpPreviewForm::ShowReportsPaper()
+{
+    TrpPrinter& printer = context_.ReportPrinter;
+    TrpPreparedPaper paper;
+    bool found = HoldsPages();
+    if (found)
+        paper = pages_->Page(0);
+    for (const auto& page : report_->Pages)
+        if (!found && page->Type == ptReport) {
+            paper.Size = page->Size;
+            paper.PaperWidth = page->PaperWidth;
+            paper.PaperHeight = page->PaperHeight;
+            paper.Orientation = page->Orientation;
+            paper.PaperBin = page->PaperBin;
+            found = true;
+        }
+    try {
+        report_->SelectPrinter(report_->PrinterName);
+        if (found && printer.HasSheet(paper.Size, paper.PaperWidth, paper.PaperHeight))
+            printer.SetPaper(paper.Size, paper.PaperWidth, paper.PaperHeight, paper.PaperBin, paper.Orientation,
+                             false);
+    } catch (const std::exception&) {
+        // A printer or paper that cannot be had: the dialog shows what the printer has.
+    }
+}
+
 void TrpPreviewForm::PrintBtnClick()
 {
     if (!HoldsPages() || !report_ || context_.ReportPrinter.Printers.isEmpty())
         return;
     TrpPrinter& printer = context_.ReportPrinter;
+    ShowReportsPaper();
     const int oldPrinter = printer.CurrentIndex;
     TrpPrintForm dialog(context_, DialogParent());
     dialog.E1->setText(QString::number(report_->DefaultCopies));
@@ -196,7 +226,7 @@ void TrpPreviewForm::PrintBtnClick()
     }
     const QString pageList = dialog.PageNumbers(CurPage);
     WithPagesReturned([&](TrpReport& report) {
-        report.PrintReportPages(pageList, dialog.Copies(), dialog.Collate(), dialog.PrintPages());
+        report.PrintReportPages(pageList, dialog.Copies(), dialog.Collate(), dialog.PrintPages(), dialog.Job.Sheet());
     });
     ResetView(false);
 }
@@ -207,30 +237,47 @@ void TrpPreviewForm::PageSetupBtnClick()
     if (!report_)
         return;
     TrpPrinter& printer = context_.ReportPrinter;
+    ShowReportsPaper();
     const int oldPrinter = printer.CurrentIndex;
+    // Pages read from a file are not the template's: the sheet is judged by what they draw, and
+    // takes them as they are.
+    const bool filePages = !pagesRebuildable_ && HoldsPages();
     TrpPageSetupForm dialog(context_, printer, DialogParent());
     dialog.SetMargins(ShownMargins());
-    dialog.CheckSheet = [report = report_](const TPaperGeometry& sheet, const QMargins& margins) {
-        return report ? BandsRoomRefusal(*report, sheet, margins) : QString();
-    };
+    if (filePages)
+        dialog.CheckSheet = [pages = pages_.get(), caption = report_->Title](const TrpSheet& sheet,
+                                                                             const QMargins& margins) {
+            return PreparedPagesRoomRefusal(*pages, caption, sheet, margins);
+        };
+    else
+        dialog.CheckSheet = [report = report_](const TrpSheet& sheet, const QMargins& margins) {
+            return report ? BandsRoomRefusal(*report, sheet, margins) : QString();
+        };
     if (dialog.exec() != mrOk)
         return;
-    const QMargins margins = dialog.Margins();
+    const QMargins hundredths = dialog.Margins();
+    const QMargins margins(HundredthsMmToPageUnits(hundredths.left()), HundredthsMmToPageUnits(hundredths.top()),
+                           HundredthsMmToPageUnits(hundredths.right()), HundredthsMmToPageUnits(hundredths.bottom()));
     // The printer chosen is the report's from now on: a build chooses the report's printer.
     if (printer.CurrentIndex != oldPrinter)
         report_->PrinterName = printer.Printers.value(printer.CurrentIndex);
     try {
         printer.SetPaper(dialog.PaperSize(), dialog.PaperWidth(), dialog.PaperHeight(), dialog.PaperBin(),
                          dialog.Orientation(), false);
+        if (filePages) {
+            TakeShownPagesPaper(margins);
+            ResetView(true);
+            return;
+        }
         // A custom size goes on with its own width and height; another paper takes the printer's.
         const bool custom = printer.PaperSize == kCustomPaper;
         for (const auto& page : report_->Pages) {
             if (page->Type != ptReport)
                 continue;
-            page->LeftMargin = HundredthsMmToPageUnits(margins.left());
-            page->TopMargin = HundredthsMmToPageUnits(margins.top());
-            page->RightMargin = HundredthsMmToPageUnits(margins.right());
-            page->BottomMargin = HundredthsMmToPageUnits(margins.bottom());
+            page->LeftMargin = margins.left();
+            page->TopMargin = margins.top();
+            page->RightMargin = margins.right();
+            page->BottomMargin = margins.bottom();
             page->ApplyPaper(printer.PaperSize, custom ? printer.PaperWidth : 0, custom ? printer.PaperHeight : 0,
                              printer.PaperBin, printer.Orientation);
         }
@@ -238,12 +285,28 @@ void TrpPreviewForm::PageSetupBtnClick()
         ShowErrorBox(context_, QString::fromUtf8(error.what()));
         return;
     }
-    // Pages read from a file are not the template's: they stay, and the new setup waits for the
-    // next build.
-    if (!pagesRebuildable_ && HoldsPages())
-        return;
     WithPagesReturned([](TrpReport& report) { report.BuildReportPages(); });
     ResetView(true);
+}
+
+void TrpPreviewForm::TakeShownPagesPaper(const QMargins& margins)
+{
+    const TrpPrinter& printer = context_.ReportPrinter;
+    TPaperGeometry sheet;
+    printer.FillPaperGeometry(sheet);
+    for (int index = 0; index < PageCount(); ++index) {
+        TrpEMFPage& page = pages_->Page(index);
+        page.Size = printer.PaperSize;
+        page.PaperWidth = printer.PaperWidth;
+        page.PaperHeight = printer.PaperHeight;
+        page.Orientation = printer.Orientation;
+        page.PaperBin = printer.PaperBin;
+        page.LeftMargin = margins.left();
+        page.TopMargin = margins.top();
+        page.RightMargin = margins.right();
+        page.BottomMargin = margins.bottom();
+        page.PaperGeometry = sheet;
+    }
 }
 
 QMargins TrpPreviewForm::ShownMargins() const

@@ -38,6 +38,8 @@ namespace {
 constexpr int kGap = 10;   // the layout's margin round the pages
 constexpr int kSmallStep = 10;
 constexpr int kLargeStep = 200;
+// The zoom button's least width.
+constexpr int kZoomButtonWidth = 53;
 // The page label's least width, and room beyond its text for the font's overhang.
 constexpr int kPageLabelWidth = 90;
 constexpr int kPageLabelSlack = 2;
@@ -142,7 +144,7 @@ void TrpPreviewForm::MakeToolbar()
     bar->addWidget(Bevel2);
     bar->addWidget(Panel1);
 
-    ZoomBtn = AddButton("ZoomBtn", 53, htZoom);
+    ZoomBtn = AddButton("ZoomBtn", kZoomButtonWidth, htZoom);
     ZoomBtn->SetMargin(3);
     rpTBSeparator1 = AddSeparator("rpTBSeparator1");
     LoadBtn = AddButton("LoadBtn", 24, htLoad);
@@ -257,6 +259,8 @@ void TrpPreviewForm::Localize()
     };
     for (const auto& [button, id] : hints)
         button->setToolTip(LoadFrResString(context_, id));
+    // The engine's texts have none for it.
+    PageSetupBtn->setToolTip(QStringLiteral("Параметры страницы"));
 }
 
 void TrpPreviewForm::ShowScrollBars(bool vertical, bool horizontal)
@@ -343,7 +347,12 @@ void TrpPreviewForm::FormResize()
     Scale = ModeScale(ScaleMode, Scale, box, QSize(current.PageWidth, current.PageHeight));
     if (ScaleMode == smFixed)
         CheckZoomItem();
-    ZoomBtn->SetCaption(QStringLiteral("%1%").arg(Round(Scale * 100)));
+    const QString zoom = QStringLiteral("%1%").arg(Round(Scale * 100));
+    ZoomBtn->SetCaption(zoom);
+    // Wide enough for the zoom's whole caption, and no narrower than for "200%", so that it does
+    // not jump at every zoom.
+    ZoomBtn->setFixedWidth(std::max({kZoomButtonWidth, ZoomBtn->FittingWidth(zoom),
+                                     ZoomBtn->FittingWidth(QStringLiteral("200%"))}));
     std::vector<QSize> sizes;
     sizes.reserve(size_t(PageCount()));
     for (int i = 0; i < PageCount(); ++i) {
@@ -394,14 +403,23 @@ void TrpPreviewForm::VScrollBarChange(int position)
     PBox->scroll(0, lastVPosition_ - position);
     lastVPosition_ = position;
     ScrollOffsetY = -position;
-    // The page whose row holds the line just below the top edge; between rows nothing changes.
+    // The page whose row holds the line just below the top edge (the current one when its row
+    // does); between rows nothing changes. At the end the view shows the last row whole: its
+    // last page is the one named.
     const int line = position + kGap + 1;
-    for (size_t i = 0; i < layout_.PageRects.size(); ++i) {
+    const auto holdsLine = [&](size_t i) {
         const QRect& r = layout_.PageRects[i];
-        if (r.top() < line && line < r.top() + r.height()) {
-            CurPage = int(i) + 1;
-            break;
-        }
+        return r.top() < line && line < r.top() + r.height();
+    };
+    const size_t current = size_t(CurPage - 1);
+    if (position > 0 && position >= VScrollBar->maximum()) {
+        CurPage = PageCount();
+    } else if (current >= layout_.PageRects.size() || !holdsLine(current)) {
+        for (size_t i = 0; i < layout_.PageRects.size(); ++i)
+            if (holdsLine(i)) {
+                CurPage = int(i) + 1;
+                break;
+            }
     }
     ShowPageNumber();
 }

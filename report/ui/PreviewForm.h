@@ -198,6 +198,13 @@ private:
     // The margins the page setup starts with (hundredths of a millimetre): the first page's
     // shown, else, without pages, the report's first report page's.
     QMargins ShownMargins() const;
+    // The report printer on the report's printer (when it is installed) and on the paper the
+    // report is shown on (the first page's, else its first report page's), so that the page
+    // setup and print dialogs start at what the report uses.
+    void ShowReportsPaper();
+    // The pages shown, read from a file, take the report printer's paper and the margins (page
+    // units): they print on it.
+    void TakeShownPagesPaper(const QMargins& margins);
     // Whether the tool bar sits on this window (a window of its own), not on an embedded panel.
     bool ToolbarOnWindow() const;
     // The page a layout point lies on (from 0), or -1.

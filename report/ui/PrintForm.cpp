@@ -121,7 +121,11 @@ QLabel* HiddenImage(QWidget* parent, const char* name, const QImage& image)
 } // namespace
 
 TrpPrintForm::TrpPrintForm(TrpRunContext& context, QWidget* parent)
-    : QDialog(parent), context_(context), printer_(context.ReportPrinter), startPrinter_(printer_.CurrentIndex)
+    : QDialog(parent),
+      Job(context.ReportPrinter),
+      context_(context),
+      printer_(context.ReportPrinter),
+      startPrinter_(printer_.CurrentIndex)
 {
     setObjectName(QStringLiteral("rpPrintForm"));
     setWindowTitle(LoadFrResString(context_, 53040));   // "Print"
@@ -169,7 +173,7 @@ void TrpPrintForm::MakePrinterBox()
         CB1->addItem(glyph, name);
     ShowCurrentPrinter();
     connect(CB1, &QComboBox::activated, this, [this](int index) { CB1Change(index); });
-    connect(PropButton, &QPushButton::clicked, this, [this] { PrinterPropertiesDialog(printer_, this); });
+    connect(PropButton, &QPushButton::clicked, this, [this] { Job.Edit(this); });
     auto* row = new QHBoxLayout(GroupBox1);
     row->addWidget(Label4);
     row->addWidget(CB1, 1);
@@ -286,6 +290,9 @@ bool TrpPrintForm::eventFilter(QObject* watched, QEvent* event)
 
 void TrpPrintForm::CB1Change(int index)
 {
+    // What the last printer's own settings took is not the next one's.
+    if (index != printer_.CurrentIndex)
+        Job.Forget();
     try {
         printer_.ChoosePrinter(index);
     } catch (const EPrinter& error) {

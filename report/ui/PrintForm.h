@@ -1,12 +1,15 @@
 #pragma once
 // The print dialog the preview shows before prepared pages print. It chooses the report
 // printer's printer at once (Cancel, or closing the window, chooses back the printer that was
-// current when the dialog was made; OK keeps the choice), opens the printer's own properties,
-// and gathers the page range, the copies with their collation and the odd/even choice, which the
-// caller reads after OK and hands to TrpReport::PrintReportPages. It prints nothing itself.
+// current when the dialog was made; OK keeps the choice), opens the printer's own properties for
+// the job, and gathers the page range, the copies with their collation and the odd/even choice,
+// which the caller reads after OK and hands to TrpReport::PrintReportPages with the job's sheet.
+// It prints nothing itself.
 #include <cstdint>
 
 #include <QDialog>
+
+#include "report/ui/PrinterProperties.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,6 +37,10 @@ public:
 
     // Any result but OK chooses back the printer that was current at the start.
     void done(int result) override;
+
+    // The printer's own settings "Свойства" took for the job the dialog prepares; dropped when
+    // the dialog goes, or another printer is chosen.
+    TrpJobProperties Job;
 
     QGroupBox* GroupBox1;
     QLabel* Label4;

@@ -1,5 +1,7 @@
 #include "report/ui/SpeedButton.h"
 
+#include <algorithm>
+
 #include <QEnterEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -66,6 +68,16 @@ TButtonLayoutResult CalcButtonLayout(const QRect& client, QSize glyph, QSize cap
 TrpSpeedButton::TrpSpeedButton(QWidget* parent) : QWidget(parent)
 {
     resize(22, 22);
+}
+
+int TrpSpeedButton::FittingWidth(const QString& caption) const
+{
+    const int glyph = FGlyph.IsEmpty() ? 0 : FGlyph.ImageSize().width();
+    const int text = caption.isEmpty() ? 0 : fontMetrics().size(kTextFlags, caption).width();
+    const int margin = std::max(FMargin, 0);
+    const int spacing = glyph > 0 && text > 0 ? std::max(FSpacing, 0) : 0;
+    const int frame = FFlat ? 1 : 2 * 2 + 1;
+    return 2 * margin + glyph + spacing + text + frame;
 }
 
 void TrpSpeedButton::SetAllowAllUp(bool value)

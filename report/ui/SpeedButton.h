@@ -59,6 +59,9 @@ public:
     void SetMargin(int margin);
     int Spacing() const { return FSpacing; }
     void SetSpacing(int spacing);
+    // The width that shows the glyph and that caption whole side by side, with the margin on
+    // either side and room for the pressed look's shift.
+    int FittingWidth(const QString& caption) const;
 
     // The drawing state outside painting: up, pressed while the mouse is held, or held down.
     TButtonState State() const { return FState; }

@@ -53,6 +53,13 @@ TrpTXTExportForm::TrpTXTExportForm(const TrpTextExport& filter, QWidget* parent)
     E1->setObjectName(QStringLiteral("E1"));
     E2 = new QLineEdit(group);
     E2->setObjectName(QStringLiteral("E2"));
+    // Each scale field says which way it scales.
+    LabelX = new QLabel(QStringLiteral("по горизонтали:"), group);
+    LabelX->setObjectName(QStringLiteral("LabelX"));
+    LabelX->setBuddy(E1);
+    LabelY = new QLabel(QStringLiteral("по вертикали:"), group);
+    LabelY->setObjectName(QStringLiteral("LabelY"));
+    LabelY->setBuddy(E2);
     QHBoxLayout* buttons = MakeOkCancel(*this, context, OK, Cancel);
 
     auto* grid = new QGridLayout(group);
@@ -62,9 +69,11 @@ TrpTXTExportForm::TrpTXTExportForm(const TrpTextExport& filter, QWidget* parent)
     grid->addWidget(CB3, 2, 0, 1, 3);
     grid->addWidget(CB4, 3, 1, 1, 2);   // indented under CB3
     grid->addWidget(CB5, 4, 0, 1, 3);
-    grid->addWidget(Label1, 5, 0);
-    grid->addWidget(E1, 5, 1);
-    grid->addWidget(E2, 5, 2);
+    grid->addWidget(Label1, 5, 0, 1, 3);
+    grid->addWidget(LabelX, 6, 1);
+    grid->addWidget(E1, 6, 2);
+    grid->addWidget(LabelY, 7, 1);
+    grid->addWidget(E2, 7, 2);
     grid->setColumnMinimumWidth(0, 16);
     auto* column = new QVBoxLayout(this);
     column->addWidget(group);

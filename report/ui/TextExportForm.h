@@ -27,7 +27,9 @@ public:
     QCheckBox* CB4;   // box-drawing frames, only with CB3
     QCheckBox* CB5;   // page breaks
     QLabel* Label1;
+    QLabel* LabelX;
     QLineEdit* E1;    // scale X
+    QLabel* LabelY;
     QLineEdit* E2;    // scale Y
     QPushButton* OK;
     QPushButton* Cancel;

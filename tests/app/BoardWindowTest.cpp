@@ -29,6 +29,7 @@
 #include "report/ui/PreviewForm.h"
 #include "report/ui/SpeedButton.h"
 #include "support/WaitFor.h"
+#include "support/WhenShown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,6 +91,35 @@ protected:
         window.vtHistory->setCurrentIndex(polls.index(0, 0, polls.index(0, 0)));
         window.aList.UpdateAll();
         ASSERT_TRUE(window.Execute(window.acPreview));
+    }
+    // The demo showing a pass's protocol, the report engine's boxes collected instead of shown.
+    std::unique_ptr<TfmMain> StartDemoShowingTheProtocol(QStringList& boxes)
+    {
+        auto window = StartDemo();
+        ShowProtocolOfAPass(*window);
+        window->ReportContext.MessageBox = [&boxes](const QString& text, const QString&, int) {
+            boxes << text;
+            return 1;
+        };
+        return window;
+    }
+    // The protocol's page setup from its button: each attempt sets the dialog and presses OK,
+    // until one is taken. Whether each was refused (the dialog stayed open).
+    using TAttempt = std::function<void(TrpPageSetupForm&)>;
+    static std::vector<bool> TryPageSetup(TfmMain& window, const std::vector<TAttempt>& attempts)
+    {
+        std::vector<bool> refused;
+        WhenShown<TrpPageSetupForm>([&](TrpPageSetupForm& dialog) {
+            for (const TAttempt& attempt : attempts) {
+                attempt(dialog);
+                dialog.Button1->click();
+                refused.push_back(dialog.isVisible());
+                if (!refused.back())
+                    break;
+            }
+        });
+        window.rpPreview1->Window->PageSetupBtn->Click();
+        return refused;
     }
     // Closing without a question: the readings were saved.
     static void Close(std::unique_ptr<TfmMain>& window)
@@ -195,29 +225,18 @@ TEST_F(BoardWindowTest, TheProtocolOfAPassShowsInTheEmbeddedPreviewWithTheReport
 // dialog; 55.6 mm are 201 and are taken, kept in the settings with their size and built on.
 TEST_F(BoardWindowTest, TheProtocolsPageSetupTakesOnlyACustomSheetItsBandsFitOn)
 {
-    auto window = StartDemo();
-    ShowProtocolOfAPass(*window);
     QStringList boxes;
-    window->ReportContext.MessageBox = [&boxes](const QString& text, const QString&, int) {
-        boxes << text;
-        return 1;
-    };
+    auto window = StartDemoShowingTheProtocol(boxes);
     TrpPreviewForm& form = *window->rpPreview1->Window;
-    bool refused = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<TrpPageSetupForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->CBPaper->setCurrentIndex(dialog->CBPaper->findData(kCustomPaper));
-        dialog->EWidth->setValue(210.0);
-        dialog->EHeight->setValue(55.5);
-        dialog->Button1->click();
-        refused = dialog->isVisible();
-        EXPECT_EQ(window->Settings.PrinterPaperSize, 0) << "nothing stored yet";
-        dialog->EHeight->setValue(55.6);
-        dialog->Button1->click();
-    });
-    form.PageSetupBtn->Click();
-    EXPECT_TRUE(refused);
+    std::vector<TAttempt> attempts;
+    for (const double height : {55.5, 55.6})
+        attempts.push_back([&window, height](TrpPageSetupForm& dialog) {
+            EXPECT_EQ(window->Settings.PrinterPaperSize, 0) << "nothing stored yet";
+            dialog.CBPaper->setCurrentIndex(dialog.CBPaper->findData(kCustomPaper));
+            dialog.EWidth->setValue(210.0);
+            dialog.EHeight->setValue(height);
+        });
+    EXPECT_EQ(TryPageSetup(*window, attempts), (std::vector<bool>{true, false}));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.front().contains(QStringLiteral("не помещаются"))) << boxes.front().toStdString();
     EXPECT_EQ(window->Settings.PrinterPaperSize, 256);
@@ -226,59 +245,87 @@ TEST_F(BoardWindowTest, TheProtocolsPageSetupTakesOnlyACustomSheetItsBandsFitOn)
     ASSERT_GE(form.PageCount(), 1);
     EXPECT_EQ(form.Pages()->Page(0).PaperHeight, 556);
 
-    // The same paper as older builds stored it, without its size: the protocol falls back to A4.
+    // The same paper as older builds stored it, without its size: the protocol falls back to A4
+    // and says so in a box as it opens, naming both papers.
     window->Settings.PrinterPaperWidth = window->Settings.PrinterPaperHeight = 0;
+    modal.ThenAnswer(QMessageBox::Ok);
     ASSERT_TRUE(window->Execute(window->acPreview));
     ASSERT_GE(form.PageCount(), 1);
     EXPECT_EQ(form.Pages()->Page(0).PaperHeight, 2970);
     EXPECT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(modal.questions.size(), 1u);
+    EXPECT_EQ(modal.questions.front().toStdString(),
+              "Бумаги особого размера без ширины и высоты из параметров страницы нет у принтера «Virtual printer»: "
+              "протокол построен на бумаге A4, 210 x 297 mm");
+    EXPECT_EQ(modal.icons.front(), QMessageBox::Warning);
     window->Modified = false;
     Close(window);
 }
 
 // Across, the protocol's columns end at 16 + (89 + 2) + (77 + 2) + 5 x (80 + 2) + 80 = 676 units,
 // its margins are 72 units (20 mm) and it is laid out on the whole sheet, drawn into what the
-// margins leave of the printable area. A custom sheet 30 mm wide leaves nothing between the
-// margins and is refused for that; 187.2 mm are round(1872 x 91.6256157635468 / 254) = 675 units,
-// one short of the columns, and are refused; 187.3 mm are 676 and are taken and kept.
+// margins leave of the printable area. 187.2 mm are round(1872 x 91.6256157635468 / 254) = 675
+// units, one short of the columns, and are refused, as is a sheet 30 mm wide, each told with the
+// least sheet that takes it, 187.3 mm, which is 676 units and is taken and kept.
 TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesASheetNarrowerThanItsColumns)
 {
-    auto window = StartDemo();
-    ShowProtocolOfAPass(*window);
     QStringList boxes;
-    window->ReportContext.MessageBox = [&boxes](const QString& text, const QString&, int) {
-        boxes << text;
-        return 1;
-    };
+    auto window = StartDemoShowingTheProtocol(boxes);
     TrpPreviewForm& form = *window->rpPreview1->Window;
-    std::vector<bool> refused;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<TrpPageSetupForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->ELeft->value(), 20.0);
-        EXPECT_EQ(dialog->ERight->value(), 20.0);
-        dialog->CBPaper->setCurrentIndex(dialog->CBPaper->findData(kCustomPaper));
-        dialog->EHeight->setValue(297.0);
-        for (const double width : {30.0, 187.2, 187.3}) {
-            dialog->EWidth->setValue(width);
-            dialog->Button1->click();
-            refused.push_back(dialog->isVisible());
-            if (refused.back()) {
-                EXPECT_EQ(window->Settings.PrinterPaperSize, 0) << "nothing stored yet";
-            }
-        }
-    });
-    form.PageSetupBtn->Click();
+    std::vector<TAttempt> attempts;
+    for (const double width : {30.0, 187.2, 187.3})
+        attempts.push_back([&window, width](TrpPageSetupForm& dialog) {
+            EXPECT_EQ(dialog.ELeft->value(), 20.0);
+            EXPECT_EQ(dialog.ERight->value(), 20.0);
+            EXPECT_EQ(window->Settings.PrinterPaperSize, 0) << "nothing stored yet";
+            dialog.CBPaper->setCurrentIndex(dialog.CBPaper->findData(kCustomPaper));
+            dialog.EHeight->setValue(297.0);
+            dialog.EWidth->setValue(width);
+        });
+    const std::vector<bool> refused = TryPageSetup(*window, attempts);
     EXPECT_EQ(refused, (std::vector<bool>{true, true, false}));
     ASSERT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Поля страницы"))) << boxes[0].toStdString();
-    EXPECT_EQ(boxes[1], QStringLiteral("Столбцы страницы «Page1» не помещаются на листе: им нужно 187,4 мм в ширину, "
-                                       "а на листе есть 187,1 мм"));
+    EXPECT_EQ(boxes[0].toStdString(), "Столбцы отчёта «Протокол температур» не помещаются на листе шириной 30,0 мм: "
+                                      "нужен лист шириной не меньше 187,3 мм");
+    EXPECT_EQ(boxes[1].toStdString(), "Столбцы отчёта «Протокол температур» не помещаются на листе шириной 187,2 мм: "
+                                      "нужен лист шириной не меньше 187,3 мм");
     EXPECT_EQ(window->Settings.PrinterPaperSize, 256);
     EXPECT_EQ(window->Settings.PrinterPaperWidth, 1873);
     EXPECT_EQ(window->Settings.PrinterPaperHeight, 2970);
     ASSERT_GE(form.PageCount(), 1);
     EXPECT_EQ(form.Pages()->Page(0).PaperWidth, 1873);
+    window->Modified = false;
+    Close(window);
+}
+
+// The protocol is laid out on the whole A4 sheet (758 x 1071 units) and printed shrunk into
+// what its margins leave of the printable area (722 x 1035 on the virtual printer): margins that
+// leave less than two thirds, 506 units across or 714 down, are refused in the dialog. Margins go
+// to units rounded (hundredths x 18 / 500): 30.00 mm are 108 units, 30.13 mm 108 and 30.14 mm 109,
+// so 30.00 and 30.13 mm leave 506 across and 30.00 and 30.14 mm 505; 44.44 mm are 160 units,
+// 44.72 mm 161 and 44.87 mm 162, leaving 714 and 713 down.
+TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesMarginsThatShrinkItPastReading)
+{
+    QStringList boxes;
+    auto window = StartDemoShowingTheProtocol(boxes);
+    const struct {
+        double left, right, top, bottom;
+    } margins[] = {{30.00, 30.14, 0, 0}, {30.00, 30.13, 44.44, 44.87}, {30.00, 30.13, 44.44, 44.72}};
+    std::vector<TAttempt> attempts;
+    for (const auto& m : margins)
+        attempts.push_back([m](TrpPageSetupForm& dialog) {
+            dialog.ELeft->setValue(m.left);
+            dialog.ERight->setValue(m.right);
+            dialog.ETop->setValue(m.top);
+            dialog.EBottom->setValue(m.bottom);
+        });
+    const std::vector<bool> refused = TryPageSetup(*window, attempts);
+    EXPECT_EQ(refused, (std::vector<bool>{true, true, false}));
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("в ширину"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[1].contains(QStringLiteral("в высоту"))) << boxes[1].toStdString();
+    EXPECT_EQ(window->Settings.rtMarginRight, 108);
+    EXPECT_EQ(window->Settings.rtMarginBottom, 161);
     window->Modified = false;
     Close(window);
 }

@@ -350,12 +350,14 @@ TEST_F(ReportWindowsRussianTest, TheEmbeddedPreviewAndEveryDialogItOpens)
 
 TEST_F(ReportWindowsRussianTest, TheReopenedReportsPreviewWindow)
 {
-    watcher->Then("QFileDialog", ChooseFile(0, Path("protocol.rpp")));
+    // The window is named by the file, which the operator named.
+    const QString file = QDir(folders.Home()).filePath(QStringLiteral("протокол.rpp"));
+    watcher->Then("QFileDialog", ChooseFile(0, file));
     Press(Preview().SaveBtn);
     // "Печать" reopens a saved report in a preview window of its own, with help and close.
     modal.ThenDialog([&](QDialog& dialog) {
         watcher->Read(dialog);
-        static_cast<QFileDialog&>(dialog).selectFile(Path("protocol.rpp"));
+        static_cast<QFileDialog&>(dialog).selectFile(file);
         dialog.accept();
         return int(QDialog::Accepted);
     });
@@ -363,7 +365,7 @@ TEST_F(ReportWindowsRussianTest, TheReopenedReportsPreviewWindow)
     watcher->Then("TrpPreviewForm", [&shown](QWidget& w) {
         auto& form = static_cast<TrpPreviewForm&>(w);
         shown = true;
-        EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("Предпросмотр - "))) << form.windowTitle().toStdString();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Предпросмотр - протокол.rpp"));
         EXPECT_FALSE(form.HelpBtn->isHidden());
         EXPECT_FALSE(form.ExitBtn->isHidden());
         form.ExitBtn->OnClick(form.ExitBtn);

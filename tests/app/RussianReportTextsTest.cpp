@@ -1,13 +1,19 @@
 // The report engine's texts in Russian: every text number a window of the engine can show has a
 // Russian text, and a context given the table speaks it, its printer's names included.
 #include "app/main/RussianReportTexts.h"
+#include "report/export/RtfAdvExport.h"
+#include "report/export/TextExport.h"
 #include "report/paper/PaperTable.h"
 #include "report/runtime/ReportStrings.h"
 #include "report/runtime/RunContext.h"
+#include "report/ui/RtfExportForm.h"
+#include "report/ui/TextExportForm.h"
 #include "tests/app/RussianTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -92,6 +98,28 @@ TEST(RussianReportTextsTest, ThePrinterMadeBeforeTheTableIsNamedAgain)
     EXPECT_EQ(printer.PaperNames.value(a4), QStringLiteral("A4, 210 × 297 мм"));
     EXPECT_EQ(printer.PaperNames.back(), QStringLiteral("Особый размер"));
     EXPECT_EQ(printer.BinNames, QStringList{QStringLiteral("По умолчанию")});
+}
+
+// Every field of the export options says what it holds: the text export's two scales which way
+// they scale, the RTF export's margins their unit.
+TEST(RussianReportTextsTest, TheExportOptionsFieldsSayWhatTheyHold)
+{
+    TrpRunContext context;
+    InstallRussianReportTexts(context);
+    const auto labelOf = [](QWidget& dialog, QWidget* field) {
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->buddy() == field)
+                return label->text();
+        return QString();
+    };
+    TrpTextExport text(context);
+    TrpTXTExportForm textOptions(text);
+    EXPECT_EQ(labelOf(textOptions, textOptions.E1), QStringLiteral("по горизонтали:"));
+    EXPECT_EQ(labelOf(textOptions, textOptions.E2), QStringLiteral("по вертикали:"));
+    TrpRtfAdvExport rtf(context);
+    TrpRtfExpSet rtfOptions(rtf);
+    EXPECT_EQ(labelOf(rtfOptions, rtfOptions.E_TMargin), QStringLiteral("Верхнее поле, мм"));
+    EXPECT_EQ(labelOf(rtfOptions, rtfOptions.E_LMargin), QStringLiteral("Левое поле, мм"));
 }
 
 } // namespace

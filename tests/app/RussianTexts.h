@@ -1,7 +1,7 @@
 #pragma once
 // What a Russian text of the program may keep in Latin letters: names (ports, file formats and
-// their extensions, code pages) and, where a caller says so, names of its own kind (paper sizes,
-// function names). LatinWords gives the Latin words a text holds beyond those.
+// their extensions, code pages, the paths of files) and, where a caller says so, names of its own
+// kind (paper sizes, function names). LatinWords gives the Latin words a text holds beyond those.
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -15,7 +15,8 @@ inline const QStringList kPaperDesignations{
 inline QStringList LatinWords(QString text, const QStringList& names = {})
 {
     static const QRegularExpression allowed(QStringLiteral(
-        "\\bCOM ?\\d+\\b|\\bPDF\\b|\\bRTF\\b|\\bTXT\\b|\\bUTF-8\\b|\\bWindows-1251\\b|\\*?\\.[A-Za-z0-9]{1,4}\\b"));
+        "\\bCOM ?\\d+\\b|\\bPDF\\b|\\bRTF\\b|\\bTXT\\b|\\bUTF-8\\b|\\bWindows-1251\\b|\\*?\\.[A-Za-z0-9]{1,4}\\b|"
+        "(?<![\\w/])/[^\\s«»\"]+"));
     text.remove(allowed);
     for (const QString& name : names)
         text.remove(QRegularExpression(QStringLiteral("(?<![A-Za-z])%1(?![A-Za-z])").arg(QRegularExpression::escape(name))));

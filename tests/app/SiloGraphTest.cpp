@@ -13,6 +13,7 @@
 #include "app/graph/TimeAxisFormat.h"
 #include "base/DateTime.h"
 #include "core/Parameters.h"
+#include "support/PrivateCups.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -407,6 +408,47 @@ TEST_F(SiloGraphTest, APrinterThatDoesNotTakeTheChartIsTold)
         ASSERT_EQ(modal.questions.size(), 1u);
         EXPECT_EQ(modal.questions.front(),
                   QStringLiteral("График не напечатан: файл «%1» не принял печать").arg(c.file));
+        EXPECT_EQ(modal.icons.back(), QMessageBox::Warning);
+    }
+}
+
+// A print queue that does not accept jobs (a CUPS server of the test's own) refuses the chart as
+// the chart's job is handed over: told in a warning box naming the printer and the server's answer,
+// as a report's print is; a queue that takes the job prints it and says nothing.
+TEST_F(SiloGraphTest, AChartThePrintServerRefusesIsTold)
+{
+    TPrivateCups cups;
+    if (!cups.Started())
+        GTEST_SKIP() << cups.Why();
+    TScriptedModal modal;
+    graph.ShowSilo(silos);
+    struct Case {
+        const char* queue;
+        bool printed;
+    };
+    for (const Case& c : {Case{"FilePrinter", true}, Case{"Rejecting", false}}) {
+        SCOPED_TRACE(c.queue);
+        modal.questions.clear();
+        if (!c.printed)
+            modal.ThenAnswer(QMessageBox::Ok);
+        QPrinter printer;
+        printer.setPrinterName(QString::fromLatin1(c.queue));
+        ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+        EXPECT_EQ(PrintGraph(graph, printer, &modal.Window), c.printed);
+        if (c.printed) {
+            EXPECT_TRUE(modal.questions.empty());
+            EXPECT_TRUE(cups.WaitForJob(cups.LastJob(QStringLiteral("FilePrinter"))));
+            QFile pdf(cups.OutputFile(QStringLiteral("FilePrinter")));
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << cups.ErrorLog();
+            EXPECT_EQ(pdf.read(4), QByteArray("%PDF"));
+            continue;
+        }
+        ASSERT_EQ(modal.questions.size(), 1u);
+        // The server's own words follow the sentence: "Destination "Rejecting" is not accepting jobs."
+        const QString told = modal.questions.front();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("График не напечатан: принтер «Rejecting» не принял задание: ")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("not accepting jobs"))) << told.toStdString();
         EXPECT_EQ(modal.icons.back(), QMessageBox::Warning);
     }
 }

@@ -13,6 +13,7 @@
 #include "report/engine/EMFPages.h"
 #include "report/engine/PreviewHost.h"
 #include "report/engine/Report.h"
+#include "report/export/TextExport.h"
 #include "report/objects/MemoView.h"
 #include "report/objects/ReportFont.h"
 #include "report/objects/TextMeasure.h"
@@ -21,15 +22,23 @@
 #include "report/print/QtPrinter.h"
 #include "report/runtime/ReportErrors.h"
 #include "report/runtime/RunContext.h"
+#include "report/ui/PageSetupForm.h"
+#include "report/ui/PreviewForm.h"
+#include "report/ui/PrintForm.h"
 #include "report/ui/SpeedButton.h"
+#include "support/PdfPages.h"
 #include "support/ScopedUmask.h"
+#include "support/WhenShown.h"
 #include "tests/app/StateReportBoard.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -435,6 +444,74 @@ TEST_F(StateReports, SavedReportReopensInAWindowOfItsOwn)
     EXPECT_EQ(reports->rpReport->Preview(), &preview);
 }
 
+// A saved two-column protocol reopened in a window of its own: its page setup judges the pages it
+// shows, the paper it takes is the paper they print on, and afterwards the protocols find the
+// printer and paper they had. The pages' cells end at 744 units (two halves of 42 + 62 + 6 x 43
+// from 16, 4 apart) and the page footer at the sheet's foot, 1071: A5 upright, 210 mm high, is
+// refused, the least sheet being 296.8 mm (round(2968 x 91.6256157635468 / 254) = 1071 units,
+// while 296.7 mm give 1070); A3 takes them.
+TEST_F(StateReports, ASavedReportsWindowJudgesItsOwnPagesAndPrintsOnThePaperItTakes)
+{
+    QTemporaryDir dir;
+    auto device = std::make_unique<TrpQtPrinter>([] { return QStringList{"PDF A", "PDF B"}; });
+    TrpQtPrinter& qt = *device;
+    context.PlatformPrinter = std::move(device);
+    StartReportPrinter(context);
+    QStringList boxes;
+    context.MessageBox = [&boxes](const QString& text, const QString&, int) {
+        boxes << text;
+        return 1;
+    };
+    for (int s = 0; s < 3; ++s)
+        Reading(s, 0, 15);
+    Settings.Print2Column = true;
+    actions.Execute(a.acPreview);
+    const QString saved = dir.filePath(QStringLiteral("протокол.rpp"));
+    preview.ReleasePages();
+    preview.shown->SaveReportPages(saved);
+    preview.Connect(*preview.shown);
+    TrpPrinter& printer = context.ReportPrinter;
+    ASSERT_EQ(printer.CurrentIndex, 0);
+    ASSERT_EQ(printer.PaperSize, 9);
+
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    bool shown = false;
+    context.ShowPreviewWindow = [&](TrpReport& report, const QString&) {
+        shown = true;
+        TrpPreviewForm window(context);
+        window.TakePages(report);
+        window.SetupButtons();
+        EXPECT_FALSE(window.PageSetupBtn->isHidden());
+        WhenShown<TrpPageSetupForm>([](TrpPageSetupForm& dialog) {
+            dialog.CBPrinter->setCurrentIndex(1);
+            emit dialog.CBPrinter->activated(1);
+            dialog.CBPaper->setCurrentIndex(dialog.CBPaper->findData(11));   // A5
+            dialog.Button1->click();
+            EXPECT_TRUE(dialog.isVisible()) << "A5 is refused";
+            dialog.CBPaper->setCurrentIndex(dialog.CBPaper->findData(8));    // A3
+            dialog.Button1->click();
+            EXPECT_FALSE(dialog.isVisible()) << "A3 is taken";
+        });
+        window.PageSetupBtnClick();
+        qt.Device().setOutputFileName(printed);
+        WhenShown<TrpPrintForm>([](TrpPrintForm& dialog) {
+            EXPECT_EQ(dialog.CB1->currentText(), QStringLiteral("PDF B")) << "the printer the report prints on";
+            dialog.Button1->click();
+        });
+        window.PrintBtnClick();
+    };
+    reports->ShowSavedReport(saved);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(boxes, QStringList{"Страницы отчёта «протокол.rpp» не помещаются на листе высотой 210,0 мм: нужен "
+                                 "лист высотой не меньше 296,8 мм"});
+    const TPdf pdf = ReadPdf(printed);
+    EXPECT_GT(pdf.Pages, 0);
+    EXPECT_EQ(pdf.MediaBoxes, QStringList(pdf.Pages, QStringLiteral("842x1191")));
+    EXPECT_EQ(printer.CurrentIndex, 0) << "the protocols' printer again";
+    EXPECT_EQ(printer.PaperSize, 9);
+    EXPECT_EQ(printer.Orientation, poPortrait);
+}
+
 TEST_F(StateReports, StoredPageSetupIsUsedByTheNextProtocol)
 {
     Reading(0, 0, 15);
@@ -456,47 +533,74 @@ TEST_F(StateReports, StoredPageSetupIsUsedByTheNextProtocol)
 }
 
 // A stored paper that cannot be used gives way to the printer's default paper (A4 on the virtual
-// printer), told in the log, and the protocol builds. The protocol's bands need 201 units on the
-// sheet (page footer 20 and the first page's title 92 and page header 89): a custom sheet of
-// 55.6 mm is round(556 x 91.6256157635468 / 254) = 201 units high and is kept; 55.5 mm give
-// round(200.2) = 200 and fall back. Across, its columns end at 16 + (89 + 2) + (77 + 2) +
-// 5 x (80 + 2) + 80 = 676 units: a sheet 187.3 mm wide is round(675.65) = 676 units and is kept,
-// 187.2 mm give round(675.29) = 675 and fall back, and so does A5 upright, 148 mm or 534 units.
+// printer), and stored margins that would shrink the protocol past reading to the template's:
+// told in a warning box as the protocol is opened, naming the papers, and in the log; the
+// protocol builds. The protocol's bands need 201 units on the sheet (page footer 20 and the
+// first page's title 92 and page header 89): a custom sheet of 55.6 mm is round(556 x
+// 91.6256157635468 / 254) = 201 units high and is kept; 55.5 mm give round(200.2) = 200 and fall
+// back. Across, its columns end at 16 + (89 + 2) + (77 + 2) + 5 x (80 + 2) + 80 = 676 units: a
+// sheet 187.3 mm wide is round(675.65) = 676 units and is kept, 187.2 mm give round(675.29) = 675
+// and fall back, and so does A5 upright, 148 mm or 534 units. On A4 (722 units printable across)
+// the template's right margin of 72 and a stored left one of 144 leave 506 units, two thirds of
+// 758; a left one of 145 leaves 505 (140.0 mm of the 140.3 needed) and gives way.
 TEST_F(StateReports, AStoredPaperThatCannotBeUsedFallsBackToTheDefaultAndTheProtocolBuilds)
 {
     QStringList log;
     context.OnLog = [&log](const QString& line) { log << line; };
     Reading(0, 0, 15);
+    const QString onA4 = QStringLiteral(". Он построен на бумаге A4, 210 x 297 mm");
     struct Case {
         const char* what;
-        int size, width, height;
-        int built, builtWidth, builtHeight;
-        bool told;
+        int size, width, height, left;
+        int built, builtWidth, builtHeight, builtLeft;
+        QString told;   // empty: nothing
     };
     const Case cases[] = {
-        {"a custom size without its size, as older builds stored it", 256, 0, 0, 9, 2100, 2970, true},
-        {"a paper the virtual printer has no sheet for", 48, 0, 0, 9, 2100, 2970, true},
-        {"a custom sheet one unit short", 256, 2100, 555, 9, 2100, 2970, true},
-        {"a custom sheet with the room the bands need", 256, 2100, 556, 256, 2100, 556, false},
-        {"A5 upright, narrower than the columns", 11, 0, 0, 9, 2100, 2970, true},
+        {"a custom size without its size, as older builds stored it", 256, 0, 0, 0, 9, 2100, 2970, 72,
+         "Бумаги особого размера без ширины и высоты из параметров страницы нет у принтера «Virtual printer»: "
+         "протокол построен на бумаге A4, 210 x 297 mm"},
+        {"a paper the virtual printer has no sheet for", 48, 0, 0, 0, 9, 2100, 2970, 72,
+         "Бумаги с кодом 48 из параметров страницы нет у принтера «Virtual printer»: протокол построен на бумаге "
+         "A4, 210 x 297 mm"},
+        {"a custom sheet one unit short", 256, 2100, 555, 0, 9, 2100, 2970, 72,
+         "Бумага 210 × 55,5 мм из параметров страницы не подходит протоколу: Полосы отчёта «Протокол температур» "
+         "не помещаются на листе высотой 55,5 мм: нужен лист высотой не меньше 55,6 мм" + onA4},
+        {"a custom sheet with the room the bands need", 256, 2100, 556, 0, 256, 2100, 556, 72, {}},
+        {"A5 upright, narrower than the columns", 11, 0, 0, 0, 9, 2100, 2970, 72,
+         "Бумага A5, 148 x 210 mm из параметров страницы не подходит протоколу: Столбцы отчёта «Протокол "
+         "температур» не помещаются на листе шириной 148,0 мм: нужен лист шириной не меньше 187,3 мм" + onA4},
         // After A4: the printer takes a custom size within a tenth of a millimetre of its own as it.
-        {"a custom sheet a unit narrower than the columns", 256, 1872, 2970, 9, 2100, 2970, true},
-        {"a custom sheet as wide as the columns", 256, 1873, 2970, 256, 1873, 2970, false},
-        {"A3", 8, 0, 0, 8, 2970, 4200, false},
+        {"a custom sheet a unit narrower than the columns", 256, 1872, 2970, 0, 9, 2100, 2970, 72,
+         "Бумага 187,2 × 297 мм из параметров страницы не подходит протоколу: Столбцы отчёта «Протокол "
+         "температур» не помещаются на листе шириной 187,2 мм: нужен лист шириной не меньше 187,3 мм" + onA4},
+        {"a custom sheet as wide as the columns", 256, 1873, 2970, 0, 256, 1873, 2970, 72, {}},
+        {"A3", 8, 0, 0, 0, 8, 2970, 4200, 72, {}},
+        {"A4 with a left margin leaving two thirds", 9, 0, 0, 144, 9, 2100, 2970, 144, {}},
+        {"A4 with a left margin leaving less", 9, 0, 0, 145, 9, 2100, 2970, 72,
+         "Поля из параметров страницы не подходят протоколу: Поля оставляют отчёту «Протокол температур» 140,0 мм "
+         "в ширину, а ему нужно не меньше 140,3 мм — две трети листа, иначе его не прочесть. Он построен с полями "
+         "шаблона"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         log.clear();
+        modal.questions.clear();
         Settings.PrinterPaperSize = c.size;
         Settings.PrinterPaperWidth = c.width;
         Settings.PrinterPaperHeight = c.height;
+        Settings.rtMarginLeft = c.left;
+        if (!c.told.isEmpty())
+            modal.ThenAnswer(QMessageBox::Ok);
         actions.Execute(a.acPreview);
         ASSERT_GT(PageCount(), 0);
         const TrpEMFPage& page = preview.held->Page(0);
         EXPECT_EQ(page.Size, c.built);
         EXPECT_EQ(page.PaperWidth, c.builtWidth);
         EXPECT_EQ(page.PaperHeight, c.builtHeight);
-        EXPECT_EQ(log.size(), c.told ? 1 : 0) << log.join('\n').toStdString();
+        EXPECT_EQ(page.LeftMargin, c.builtLeft);
+        const QStringList told = c.told.isEmpty() ? QStringList() : QStringList{c.told};
+        EXPECT_EQ(modal.questions, std::vector<QString>(told.begin(), told.end()));
+        EXPECT_EQ(log, told);
         Parameters stored;
         StorePrinterSettings(*reports->rpReport, stored);
         EXPECT_EQ(stored.PrinterPaperSize, c.built);
@@ -585,8 +689,8 @@ TEST_F(StateReports, APaperThePrinterRefusesIsToldAndTheProtocolBuildsOnItsOwn)
         }
         ASSERT_EQ(modal.questions.size(), 1u);
         EXPECT_EQ(modal.questions.front(),
-                  QStringLiteral("Принтер «Office» не принял бумагу № 11 из параметров страницы, отчёт построен на его "
-                                 "бумаге № 9: Принтер «Office» не принимает бумагу 11"));
+                  QStringLiteral("Принтер «Office» не принял бумагу A5 из параметров страницы, отчёт построен на его "
+                                 "бумаге A4: Принтер «Office» не принимает бумагу 11"));
         EXPECT_EQ(modal.icons.back(), QMessageBox::Warning);
     }
 }
@@ -1058,6 +1162,47 @@ TEST_F(FullBoardReports, EveryValueOfEveryReportPrintsWhole)
                                    << cut.mid(0, 5).join(QLatin1Char('\n')).toStdString();
         for (const QString& value : widest + c.values)
             EXPECT_TRUE(texts.contains(WithoutBlanks(value))) << value.toStdString();
+    }
+}
+
+// The text export of every report of the full board never runs a cell's text into its
+// neighbour's: every word of the file is a word some memo of the pages prints (a value, a label, a
+// header), never two run together ("-12.34569.999"). The two-column protocol's 8-point cells are
+// narrower than their values on the export's grid of 6.5 units a character; its pages get a finer
+// grid.
+TEST_F(FullBoardReports, TheTextExportKeepsEveryCellApart)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("report.txt"));
+    struct Case {
+        const char* report;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"one column", [&] { Settings.Print2Column = false; reports->ShowReport({}); }},
+        {"two columns", [&] { Settings.Print2Column = true; reports->ShowReport({}); }},
+        {"silo card", [&] { actions.Execute(a.acPreviwSilBin); }},
+    };
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        c.show();
+        ASSERT_GT(PageCount(), 1);
+        QSet<QString> printed;
+        for (int page = 0; page < PageCount(); ++page)
+            for (const TPrinted& memo : Printed(page))
+                for (const QString& word : memo.Text.split(QRegularExpression(QStringLiteral("[\\s|]+")),
+                                                           Qt::SkipEmptyParts))
+                    printed.insert(word);
+        ASSERT_TRUE(reports->ExportShownPages(*reports->rpTextExport1, file));
+        QFile exported(file);
+        ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+        QStringList runTogether;
+        for (const QString& word : QString::fromUtf8(exported.readAll()).split(blanks, Qt::SkipEmptyParts))
+            if (!printed.contains(word))
+                runTogether << word;
+        EXPECT_TRUE(runTogether.isEmpty()) << runTogether.size() << " words run together, the first: "
+                                           << runTogether.mid(0, 5).join(QLatin1Char(' ')).toStdString();
     }
 }
 

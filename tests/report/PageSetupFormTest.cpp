@@ -53,6 +53,10 @@ TEST(PageSetup, TheDialogStartsAtThePrintersPaperAndGivesTheChoices)
     dialog.RBPortrait->setChecked(true);
     EXPECT_EQ(dialog.Margins(), QMargins(555, 1234, 277, 1000));
     EXPECT_EQ(dialog.PaperSize(), 11);   // A5
+    // The greyed size is the paper's, 148 x 210 mm.
+    EXPECT_FALSE(dialog.EWidth->isEnabled());
+    EXPECT_EQ(dialog.EWidth->value(), 148.0);
+    EXPECT_EQ(dialog.EHeight->value(), 210.0);
     EXPECT_EQ(dialog.Orientation(), poPortrait);
 }
 
@@ -89,10 +93,12 @@ TEST(PageSetup, ACustomSizeIsAskedInMillimetresAndOkTakesOnlyASheetTheCheckAccep
 
     std::vector<int> heights;
     QMargins checkedMargins;
-    dialog.CheckSheet = [&](const TPaperGeometry& sheet, const QMargins& margins) {
-        heights.push_back(sheet.PageHeight);
+    std::vector<int> tenths;
+    dialog.CheckSheet = [&](const TrpSheet& sheet, const QMargins& margins) {
+        heights.push_back(sheet.Geometry.PageHeight);
+        tenths.push_back(sheet.Height);
         checkedMargins = margins;
-        return sheet.PageHeight < 400 ? QStringLiteral("мал") : QString();
+        return sheet.Geometry.PageHeight < 400 ? QStringLiteral("мал") : QString();
     };
     dialog.SetMargins(QMargins(1000, 555, 0, 277));
     dialog.EHeight->setValue(110.7);
@@ -107,6 +113,7 @@ TEST(PageSetup, ACustomSizeIsAskedInMillimetresAndOkTakesOnlyASheetTheCheckAccep
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), mrOk);
     EXPECT_EQ(heights, (std::vector<int>{399, 400}));
+    EXPECT_EQ(tenths, (std::vector<int>{1107, 1108})) << "the sheet as chosen";
     EXPECT_EQ(checkedMargins, QMargins(36, 20, 0, 10)) << "in page units";
     EXPECT_EQ(printer.PaperSize, kPaperA4) << "the caller applies the paper";
     EXPECT_EQ(dialog.PaperHeight(), 1108);

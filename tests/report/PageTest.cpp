@@ -5,8 +5,12 @@
 
 #include <QBuffer>
 
+#include <cmath>
+#include <functional>
+
 #include "QtPrinters.h"
 #include "report/engine/BandRoom.h"
+#include "report/engine/EMFPages.h"
 #include "report/engine/Page.h"
 #include "report/engine/Report.h"
 #include "report/expr/ReportVariant.h"
@@ -17,6 +21,13 @@
 #include "report/runtime/RunContext.h"
 
 namespace {
+
+// The sheet's side in tenths of a millimetre for a side of that many page units, as the report
+// printer measures it: units x 254 / 91.6256157635468, to the nearest tenth.
+int TenthsOf(int units)
+{
+    return int(std::lround(units * 254 / 91.6256157635468));
+}
 
 class DesignPage : public ::testing::Test {
 protected:
@@ -197,11 +208,12 @@ TEST_F(DesignPage, TheRoomItsBandsNeedDecidesWhetherASheetTakesThem)
         band->Height = b.height;
         band->Flags = b.flags;
     }
-    TPaperGeometry sheet;
-    sheet.OffsetY = 18;
-    sheet.OffsetX = 18;
-    sheet.PageWidth = 758;
-    sheet.PrintWidth = 722;
+    TrpSheet sheet;
+    sheet.Geometry.OffsetY = 18;
+    sheet.Geometry.OffsetX = 18;
+    sheet.Geometry.PageWidth = 758;
+    sheet.Geometry.PrintWidth = 722;
+    sheet.Width = 2100;
     struct Room {
         bool marginsOn;
         int pageHeight;
@@ -210,9 +222,9 @@ TEST_F(DesignPage, TheRoomItsBandsNeedDecidesWhetherASheetTakesThem)
     };
     const Room rooms[] = {
         // With the margins off the page is drawn into what the margins leave of the printable
-        // area (165 high here): some must be left.
-        {false, 201, {72, 83, 72, 81}, true},
-        {false, 201, {72, 83, 72, 82}, false},
+        // area (165 high here), at least two thirds of the sheet: 134 of 201.
+        {false, 201, {72, 16, 72, 15}, true},
+        {false, 201, {72, 16, 72, 16}, false},
         {false, 200, {}, false},
         {true, 201 + 36, {}, true},
         {true, 200 + 36, {}, false},
@@ -221,19 +233,18 @@ TEST_F(DesignPage, TheRoomItsBandsNeedDecidesWhetherASheetTakesThem)
     };
     for (const Room& r : rooms) {
         p->MarginsOn = r.marginsOn;
-        sheet.PageHeight = r.pageHeight;
-        sheet.PrintHeight = r.pageHeight - 36;
+        sheet.Geometry.PageHeight = r.pageHeight;
+        sheet.Geometry.PrintHeight = r.pageHeight - 36;
+        sheet.Height = TenthsOf(r.pageHeight);
         const QString refusal = BandsRoomRefusal(protocol, sheet, r.margins);
         EXPECT_EQ(refusal.isEmpty(), r.fits) << r.pageHeight << " " << refusal.toStdString();
-        if (!r.fits) {
-            EXPECT_TRUE(refusal.contains(p->Name)) << refusal.toStdString();
-        }
     }
     // Without margins given, the page's own count.
     p->MarginsOn = true;
     p->TopMargin = 30;
     p->BottomMargin = 10;
-    sheet.PageHeight = 241;
+    sheet.Geometry.PageHeight = 241;
+    sheet.Height = TenthsOf(241);
     EXPECT_TRUE(BandsRoomRefusal(protocol, sheet).isEmpty());
     p->BottomMargin = 11;
     EXPECT_FALSE(BandsRoomRefusal(protocol, sheet).isEmpty());
@@ -245,11 +256,10 @@ TEST_F(DesignPage, TheRoomItsBandsNeedDecidesWhetherASheetTakesThem)
 // Across, a page needs room from its left limit to the right edge of its columns: the objects of
 // its flowing bands that stand where they were put. Objects aligned to the band's width or sides
 // follow the limits, and a title wider than the columns only has blank room cut: neither counts.
-// With the margins off the page is drawn into what the margins leave of the printable area
-// across, which must not be empty.
 TEST_F(DesignPage, TheRoomItsColumnsNeedDecidesWhetherASheetTakesThem)
 {
     TrpReport report(context);
+    report.Title = QStringLiteral("Протокол температур");
     TrpPage* p = report.AddPage();
     const auto band = [p](int type, int top) {
         auto* view = static_cast<TrpBandView*>(p->AddObject(std::make_unique<TrpBandView>()));
@@ -278,53 +288,160 @@ TEST_F(DesignPage, TheRoomItsColumnsNeedDecidesWhetherASheetTakesThem)
     memo(90, 700, 100, baNone);       // below every band
     EXPECT_EQ(ColumnsRight(*p), 516);
 
-    TPaperGeometry sheet;
-    sheet.OffsetX = sheet.OffsetY = 18;
-    sheet.PageHeight = 1071;
-    sheet.PrintHeight = 1035;
+    TrpSheet sheet;
+    sheet.Geometry.OffsetX = sheet.Geometry.OffsetY = 18;
+    sheet.Geometry.PageHeight = 1071;
+    sheet.Geometry.PrintHeight = 1035;
+    sheet.Height = 2970;
     struct Room {
         const char* what;
         bool marginsOn;
         int pageWidth;
         QMargins margins;
-        const char* refusal;   // the start of the reason; none: the sheet takes the page
+        bool fits;
     };
     const Room rooms[] = {
         // margins off: the whole sheet from 0, the columns to 516
-        {"margins off, as wide as the columns", false, 516, {72, 0, 72, 0}, nullptr},
-        {"margins off, a unit narrower", false, 515, {72, 0, 72, 0}, "Столбцы страницы"},
+        {"margins off, as wide as the columns", false, 516, {}, true},
+        {"margins off, a unit narrower", false, 515, {}, false},
         // margins on: from 72 to the sheet less 72, 516 - 72 = 444 wide
-        {"margins on, 444 between them", true, 588, {72, 0, 72, 0}, nullptr},
-        {"margins on, 443 between them", true, 587, {72, 0, 72, 0}, "Столбцы страницы"},
+        {"margins on, 444 between them", true, 588, {72, 0, 72, 0}, true},
+        {"margins on, 443 between them", true, 587, {72, 0, 72, 0}, false},
         // margins of 0 take the printer's border of 18: 516 - 18 = 498 across the printable area
-        {"the printer's border, 498 between", true, 534, {}, nullptr},
-        {"the printer's border, 497 between", true, 533, {}, "Столбцы страницы"},
-        // margins off, 758 wide, 722 printable: the margins leave 1 and 0 units across
-        {"margins off leaving a unit across", false, 758, {361, 0, 360, 0}, nullptr},
-        {"margins off leaving nothing across", false, 758, {361, 0, 361, 0}, "Поля страницы"},
-        {"margins wider than the sheet", false, 758, {400, 0, 400, 0}, "Поля страницы"},
+        {"the printer's border, 498 between", true, 534, {}, true},
+        {"the printer's border, 497 between", true, 533, {}, false},
     };
     for (const Room& r : rooms) {
         SCOPED_TRACE(r.what);
         p->MarginsOn = r.marginsOn;
-        sheet.PageWidth = r.pageWidth;
-        sheet.PrintWidth = r.pageWidth - 36;
+        sheet.Geometry.PageWidth = r.pageWidth;
+        sheet.Geometry.PrintWidth = r.pageWidth - 36;
+        sheet.Width = TenthsOf(r.pageWidth);
         const QString refusal = BandsRoomRefusal(report, sheet, r.margins);
-        if (!r.refusal) {
-            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
-            continue;
+        EXPECT_EQ(refusal.isEmpty(), r.fits) << refusal.toStdString();
+        if (!r.fits) {
+            EXPECT_TRUE(refusal.startsWith(QStringLiteral("Столбцы отчёта «Протокол температур» не помещаются")))
+                << refusal.toStdString();
         }
-        EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(r.refusal))) << refusal.toStdString();
-        EXPECT_TRUE(refusal.contains(QStringLiteral("«%1»").arg(p->Name))) << refusal.toStdString();
     }
-    // The reason in millimetres: 516 units are 516 x 254 / 916.256157635468 = 143.0 mm, and a
-    // sheet of 515 has 142.8 mm.
-    p->MarginsOn = false;
-    sheet.PageWidth = 515;
-    sheet.PrintWidth = 479;
-    EXPECT_EQ(BandsRoomRefusal(report, sheet, QMargins()),
-              QStringLiteral("Столбцы страницы «%1» не помещаются на листе: им нужно 143,0 мм в ширину, "
-                             "а на листе есть 142,8 мм").arg(p->Name));
+}
+
+// The figures told are those compared: the sheet's side as chosen and the least side that takes
+// the report, in millimetres to one decimal, so that the sheet taken never falls short of the
+// figure; a page 254 / 91.6256157635468 = 0.277215 mm a unit. The columns end at 516 units:
+// 143.0 mm are round(1430 / 2.77215) = round(515.85) = 516 units, 142.9 mm round(515.48) = 515.
+// With margins of 72 units on either side the sheet needs 516 - 72 + 72 = 588 units: 162.9 mm
+// are round(587.63) = 588, 162.8 mm round(587.27) = 587. The margins of a page laid out on the
+// whole sheet leave it two thirds of A4: 506 of 758 units across (140.3 mm), 714 of 1071 down
+// (197.9 mm), of the 722 x 1035 printable; 218 across leave 504 (139.7 mm), 322 down 713
+// (197.7 mm).
+TEST_F(DesignPage, ARefusalTellsTheSheetAndTheLeastSheetAsCompared)
+{
+    TrpReport report(context);
+    report.Title = QStringLiteral("Протокол температур");
+    TrpPage* p = report.AddPage();
+    auto* data = static_cast<TrpBandView*>(p->AddObject(std::make_unique<TrpBandView>()));
+    data->FrameTyp = btMasterData;
+    data->Height = 30;
+    TrpView* cell = p->AddObject(std::make_unique<TrpMemoView>());
+    cell->SetBounds(16, 0, 500, 20);   // the columns end at 516
+    struct Case {
+        const char* what;
+        bool marginsOn;
+        int sheetTenths;
+        QMargins margins;
+        const char* refusal;   // none: taken
+    };
+    const Case cases[] = {
+        {"143.0 mm", false, 1430, {}, nullptr},
+        {"142.9 mm", false, 1429, {},
+         "Столбцы отчёта «Протокол температур» не помещаются на листе шириной 142,9 мм: нужен лист шириной не "
+         "меньше 143,0 мм"},
+        {"162.9 mm between margins", true, 1629, {72, 0, 72, 0}, nullptr},
+        {"162.8 mm between margins", true, 1628, {72, 0, 72, 0},
+         "Столбцы отчёта «Протокол температур» не помещаются на листе шириной 162,8 мм при этих полях: нужен лист "
+         "шириной не меньше 162,9 мм"},
+        {"A4, 216 units of margins across", false, 2100, {108, 0, 108, 0}, nullptr},
+        {"A4, 218 units of margins across", false, 2100, {109, 0, 109, 0},
+         "Поля оставляют отчёту «Протокол температур» 139,7 мм в ширину, а ему нужно не меньше 140,3 мм — две трети "
+         "листа, иначе его не прочесть"},
+        {"A4, 321 units of margins down", false, 2100, {0, 161, 0, 160}, nullptr},
+        {"A4, 322 units of margins down", false, 2100, {0, 161, 0, 161},
+         "Поля оставляют отчёту «Протокол температур» 197,7 мм в высоту, а ему нужно не меньше 197,9 мм — две трети "
+         "листа, иначе его не прочесть"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p->MarginsOn = c.marginsOn;
+        TrpSheet sheet;
+        sheet.Width = c.sheetTenths;
+        sheet.Height = 2970;
+        sheet.Geometry.PageWidth = int(std::lround(c.sheetTenths / 2.7721505376344084));
+        sheet.Geometry.PageHeight = 1071;
+        sheet.Geometry.OffsetX = sheet.Geometry.OffsetY = 18;
+        sheet.Geometry.PrintWidth = sheet.Geometry.PageWidth - 36;
+        sheet.Geometry.PrintHeight = 1035;
+        EXPECT_EQ(BandsRoomRefusal(report, sheet, c.margins).toStdString(), c.refusal ? c.refusal : "");
+    }
+}
+
+// Pages read from a file are judged by what they draw: a framed cell by its box, to 516 units
+// (143.0 mm take it, 142.9 mm do not, as for the template above); a text without frame by its
+// text, not by the blank rest of its box (a title 400 units wide from 300 does not need 700). A
+// page whose box a damaged file places two thousand million units away is refused with the
+// reader's reason instead of throwing out of the page-setup dialog.
+TEST_F(DesignPage, PreparedPagesAreJudgedByWhatTheyDraw)
+{
+    const auto printPage = [this](std::vector<std::function<void(TrpMemoView&)>> memos) {
+        report.EMFPages->Clear();
+        page->Objects.clear();
+        report.EMFPages->AddPage(*page);
+        TrpEMFPage& prepared = report.EMFPages->Page(0);
+        prepared.MarginsOn = false;
+        for (const auto& setUp : memos) {
+            auto* memo = static_cast<TrpMemoView*>(page->AddObject(std::make_unique<TrpMemoView>()));
+            setUp(*memo);
+            memo->PrintedForm = true;
+            memo->PrintToStream(prepared.ObjectStream);
+        }
+    };
+    const auto cell = [](int left, int width) {
+        return [left, width](TrpMemoView& memo) {
+            memo.SetBounds(left, 36, width, 20);
+            memo.FrameTyp = frAllSides;
+            memo.Memo = QStringList{QStringLiteral("12,5")};
+        };
+    };
+    const auto title = [](TrpMemoView& memo) {
+        memo.SetBounds(300, 0, 400, 20);
+        memo.Memo = QStringList{QStringLiteral("Протокол")};
+    };
+    const auto sheetOf = [](int widthTenths) {
+        TrpSheet sheet;
+        sheet.Width = widthTenths;
+        sheet.Height = 2970;
+        sheet.Geometry.PageWidth = int(std::lround(widthTenths / 2.7721505376344084));
+        sheet.Geometry.PageHeight = 1071;
+        sheet.Geometry.OffsetX = sheet.Geometry.OffsetY = 18;
+        sheet.Geometry.PrintWidth = sheet.Geometry.PageWidth - 36;
+        sheet.Geometry.PrintHeight = 1035;
+        return sheet;
+    };
+    const QString caption = QStringLiteral("протокол.rpp");
+
+    printPage({cell(16, 500)});
+    EXPECT_EQ(PreparedPagesRoomRefusal(*report.EMFPages, caption, sheetOf(1430)), QString());
+    EXPECT_EQ(PreparedPagesRoomRefusal(*report.EMFPages, caption, sheetOf(1429)).toStdString(),
+              "Страницы отчёта «протокол.rpp» не помещаются на листе шириной 142,9 мм: нужен лист шириной не меньше "
+              "143,0 мм");
+
+    printPage({cell(16, 100), title});
+    EXPECT_EQ(PreparedPagesRoomRefusal(*report.EMFPages, caption, sheetOf(1900)), QString())
+        << "190 mm, 685 units: the title's text ends well before its box's 700";
+
+    printPage({cell(2000000000, 2000000000)});
+    EXPECT_EQ(PreparedPagesRoomRefusal(*report.EMFPages, caption, sheetOf(2970)).toStdString(),
+              "Сохранённый отчёт повреждён на странице 1");
 }
 
 TEST_F(DesignPage, RecordRoundTrip)

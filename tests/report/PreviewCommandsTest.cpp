@@ -156,14 +156,16 @@ TEST_F(PreviewCommands, SavedAsAPreparedReportAndOpenedAgain)
     EXPECT_FALSE(report->Rebuildable) << "opened, not built";
     EXPECT_EQ(form.Label1->text().right(2), QStringLiteral("/3"));
 
-    // A file that does not read is told and leaves what is shown.
+    // A file that does not read is told, naming it, and leaves what is shown.
     QFile bad(Path("bad.rpp"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a prepared report");
     bad.close();
     ChooseFile(0, Path("bad.rpp"));
     form.LoadBtnClick();
-    EXPECT_EQ(boxes.size(), 1);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().startsWith(QStringLiteral("Сохранённый отчёт «%1» не открыт: ").arg(Path("bad.rpp"))))
+        << boxes.front().toStdString();
     EXPECT_EQ(ShownTexts(), built);
 }
 
@@ -314,6 +316,44 @@ TEST_F(PreviewCommands, PageSetupRefusesACustomSheetTooSmallForTheBandsAndTakesT
     EXPECT_EQ(form.Pages()->Page(0).PaperGeometry.PageHeight, 400);
 }
 
+// The page setup and print dialogs start at the printer and paper the pages are shown on, "PDF A"
+// and a custom 210 x 170 mm sheet, though another report left the printer at "PDF B" on A4
+// landscape since.
+TEST_F(PreviewCommands, TheDialogsStartAtThePrinterAndPaperOfThePagesShown)
+{
+    context.PlatformPrinter = std::make_unique<TrpQtPrinter>([] { return QStringList{"PDF A", "PDF B"}; });
+    StartReportPrinter(context);
+    report->PrinterName = QStringLiteral("PDF A");
+    Design().ApplyPaper(kCustomPaper, 2100, 1700, -1, poPortrait);
+    ShowBuilt();
+    ASSERT_EQ(form.Pages()->Page(0).PaperHeight, 1700);
+    TrpPrinter& printer = context.ReportPrinter;
+    const auto anotherReportsPrinter = [&printer] {
+        printer.ChoosePrinter(1);
+        printer.SetPaper(kPaperA4, 0, 0, -1, poLandscape, true);
+    };
+    anotherReportsPrinter();
+    WhenShown<TrpPageSetupForm>([](TrpPageSetupForm& dialog) {
+        EXPECT_EQ(dialog.CBPrinter->currentText(), QStringLiteral("PDF A"));
+        EXPECT_EQ(dialog.PaperSize(), kCustomPaper);
+        EXPECT_EQ(dialog.Orientation(), poPortrait);
+        EXPECT_TRUE(dialog.EHeight->isEnabled());
+        EXPECT_EQ(dialog.EWidth->value(), 210.0);
+        EXPECT_EQ(dialog.EHeight->value(), 170.0);
+        dialog.Button2->click();
+    });
+    form.PageSetupBtnClick();
+
+    anotherReportsPrinter();
+    WhenShown<TrpPrintForm>([&printer](TrpPrintForm& dialog) {
+        EXPECT_EQ(dialog.CB1->currentText(), QStringLiteral("PDF A"));
+        EXPECT_EQ(printer.PaperSize, kCustomPaper) << "the job's paper, which the printer's own settings show";
+        EXPECT_EQ(printer.PaperHeight, 1700);
+        dialog.Button2->click();
+    });
+    form.PrintBtnClick();
+}
+
 // A build that fails leaves the window without pages; its page setup still opens, and a paper
 // the bands fit on builds the pages again.
 TEST_F(PreviewCommands, PageSetupStaysReachableAfterAFailedBuild)
@@ -353,12 +393,16 @@ TEST_F(PreviewCommands, PageSetupLeavesPagesOpenedFromAFile)
     const QStringList opened = ShownTexts();
     table.First();
     table.Delete();
+    const int ownMargin = Design().LeftMargin;
     WhenShown<TrpPageSetupForm>([](TrpPageSetupForm& dialog) {
         dialog.ELeft->setValue(10.0);
         dialog.Button1->click();
     });
     form.PageSetupBtnClick();
-    EXPECT_EQ(Design().LeftMargin, 36) << "the template takes the setup for its next build";
+    EXPECT_EQ(Design().LeftMargin, ownMargin) << "the template is not what the window shows";
+    ASSERT_GT(form.PageCount(), 0);
+    for (int index = 0; index < form.PageCount(); ++index)
+        EXPECT_EQ(form.Pages()->Page(index).LeftMargin, 36) << "the pages shown take the setup and print with it";
     EXPECT_EQ(ShownTexts(), opened) << "the pages opened are not replaced by a build of the template";
 }
 

@@ -12,19 +12,9 @@
 #include <QScrollBar>
 
 #include "ExportFixture.h"
+#include "support/WhenShown.h"
 #include "report/ui/PBox.h"
 #include "report/ui/PreviewForm.h"
-
-// Answers the modal dialog of that class once it shows, as a user would.
-template <class TDialog>
-void WhenShown(std::function<void(TDialog&)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto* dialog = dynamic_cast<TDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "no " << typeid(TDialog).name() << " shows";
-        answer(*dialog);
-    });
-}
 
 class PreviewFixture : public ExportFixture {
 protected:

@@ -270,6 +270,55 @@ TEST_F(PreviewForm, AClickGivesThePageAreaTheKeysAndTheWheelScrollsThePages)
     EXPECT_EQ(shown.CurPage, 2);
 }
 
+// The label names the page the view shows at its top, and the last page once the view reaches the
+// end, where the last row of 140 pages shows whole: four pages a row at 25% (137 to 140). With
+// "two pages" a page is taller than the view: Ctrl+End shows the top of the last row, 139 and
+// 140, and names the last page, which that row holds.
+TEST_F(PreviewForm, ThePageLabelNamesTheLastPageAtTheEnd)
+{
+    PrintPages(140);
+    ShowPages();
+    const QString last = QStringLiteral("%1 140/140").arg(LoadFrResString(context, 55004));
+    form.N3Click(ZoomItem(25));
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(form.VScrollBar->value(), form.VScrollBar->maximum());
+    EXPECT_EQ(form.Label1->text(), last);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(form.CurPage, 1);
+    form.VScrollBar->setValue(form.VScrollBar->maximum());
+    EXPECT_EQ(form.Label1->text(), last) << "the bar dragged to its end";
+
+    form.N3Click(ZoomItem(smTwoPages));
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(form.Label1->text(), last);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(form.Label1->text(), last) << "scrolled within the last row";
+}
+
+// The zoom button shows its whole caption beside its glyph at every zoom, also in a large font
+// ("100%", "161%" were cut to "100", "161" and half a sign); the page-setup button says what it is.
+TEST_F(PreviewForm, TheToolbarsButtonsShowWhatTheyAre)
+{
+    PrintPages(2);
+    QFont large = form.ZoomBtn->font();
+    large.setPointSize(16);
+    form.ZoomBtn->setFont(large);
+    ShowPages();
+    for (const int zoom : {100, 200, 10, int(smPageWidth), int(smTwoPages)}) {
+        form.N3Click(ZoomItem(zoom));
+        const TrpTBButton& button = *form.ZoomBtn;
+        SCOPED_TRACE(button.Caption().toStdString());
+        // Where the button paints its caption: it lies inside the button.
+        const TButtonLayoutResult place =
+            CalcButtonLayout(button.rect(), button.Glyph().size(),
+                             button.fontMetrics().size(Qt::TextSingleLine, button.Caption()), button.Layout(),
+                             button.Margin(), button.Spacing());
+        EXPECT_LE(place.TextRect.right(), button.rect().right());
+    }
+    EXPECT_EQ(form.PageSetupBtn->toolTip(), QStringLiteral("Параметры страницы"));
+}
+
 // The page label holds its whole text at every page of a report of many pages: "Страница 2/12"
 // is never cut to "Страница 2/1".
 TEST_F(PreviewForm, ThePageLabelHoldsItsWholeText)

@@ -23,29 +23,9 @@
 #include "report/runtime/ReportErrors.h"
 #include "report/runtime/RunContext.h"
 #include "report/ui/ProgressForm.h"
+#include "support/PdfPages.h"
 
 namespace {
-
-struct TPdf {
-    int Pages = 0;
-    QStringList MediaBoxes;   // "595x842" per page
-};
-
-TPdf ReadPdf(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray content = file.readAll();
-    TPdf pdf;
-    pdf.Pages = int(content.count("/Type /Page\n") + content.count("/Type /Page "));
-    static const QRegularExpression box(QStringLiteral(R"(/MediaBox \[0 0 (\d+)\.?\d* (\d+)\.?\d*\])"));
-    for (auto match = box.globalMatch(QString::fromLatin1(content)); match.hasNext();) {
-        const auto m = match.next();
-        pdf.MediaBoxes << m.captured(1) + QLatin1Char('x') + m.captured(2);
-    }
-    return pdf;
-}
 
 // A report of prepared pages, each with a memo naming its number, and the messages the engine
 // shows.
@@ -317,6 +297,9 @@ public:
 
     QStringList Log;
     int FailAtSheet = 0;
+    // Dots beyond the sheet's right and bottom edge each sheet's picture has, so that ink past the
+    // sheet shows.
+    int Overhang = 0;
     // Every sheet as printed, the whole sheet; the canvas starts at the printable area.
     std::vector<QImage> Sheets;
 
@@ -324,7 +307,7 @@ private:
     void StartSheet()
     {
         const TrpDeviceMetrics m = Metrics();
-        Sheets.emplace_back(m.PhysicalWidth, m.PhysicalHeight, QImage::Format_RGB32);
+        Sheets.emplace_back(m.PhysicalWidth + Overhang, m.PhysicalHeight + Overhang, QImage::Format_RGB32);
         Sheets.back().fill(Qt::white);
         painter_.begin(&Sheets.back());
         painter_.translate(m.OffsetX, m.OffsetY);
@@ -425,6 +408,34 @@ TEST_F(PrinterJobs, PagesLandOnTheSheetByTheirMargins)
     const QPoint inArea = FirstInk(printer->Sheets[1]);
     EXPECT_NEAR(inArea.x(), 5 + 12 + 11, 1);
     EXPECT_NEAR(inArea.y(), 5 + 11, 1);
+}
+
+// A page laid out on the whole sheet and printed into what its margins leave stays there, even
+// where its objects reach past the sheet: a black memo from 600 to 1000 units on A4 (758 wide).
+// At 30 dots per inch the printable area is 238 dots wide from dot 5; margins of 72 units take
+// round(72 x 238 / 722) = 24 dots off either side, so the ink ends at dot 5 + 238 - 24 = 219.
+TEST_F(PrinterJobs, APagePrintedIntoItsMarginsStaysBetweenThem)
+{
+    report.EMFPages->Clear();
+    report.EMFPages->AddPage(*design);
+    auto* memo = static_cast<TrpMemoView*>(design->AddObject(std::make_unique<TrpMemoView>()));
+    memo->SetBounds(600, 36, 400, 90);
+    memo->FillColor = 0;
+    memo->PrintedForm = true;
+    TrpEMFPage& page = report.EMFPages->Page(0);
+    memo->PrintToStream(page.ObjectStream);
+    page.MarginsOn = false;
+    page.LeftMargin = page.RightMargin = 72;
+    printer->Overhang = 100;
+    EXPECT_TRUE(report.PrintReportPages(QString(), 1, true, ppAll));
+    ASSERT_EQ(printer->Sheets.size(), 1u);
+    const QImage& sheet = printer->Sheets[0];
+    int lastInk = -1;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            if (sheet.pixel(x, y) != qRgb(255, 255, 255))
+                lastInk = std::max(lastInk, x);
+    EXPECT_NEAR(lastInk, 219, 1);
 }
 
 // A Qt printer with the trays of a PPD that takes jobs as a printer does (one paper a job, not a

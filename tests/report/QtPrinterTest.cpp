@@ -57,6 +57,8 @@ TEST_F(PdfPrinters, ListsThePrintersAndReadsTheCurrentOne)
     for (int id : {1, 5, 8, 9, 11})
         EXPECT_NE(std::find(printer.PaperIds.begin(), printer.PaperIds.end(), id), printer.PaperIds.end()) << id;
     EXPECT_EQ(printer.PaperNames.size(), int(printer.PaperIds.size()));
+    // A PDF file takes a sheet of any size.
+    EXPECT_EQ(printer.PaperIds.back(), kCustomPaper);
     EXPECT_EQ(printer.BinIds.front(), -1);
 }
 
@@ -225,6 +227,8 @@ TEST_F(PdfPrinters, AJobThePrintSystemRefusesAtItsEndIsTold)
     EXPECT_TRUE(TrpQtPrinter().JobRefusal(qt->Device()).isEmpty());
 }
 
+// The printer's own settings for a job: Cancel and OK both leave the printer as it was once the
+// job is done; the virtual printer has none to show.
 TEST_F(PdfPrinters, PropertiesDialogOfTheCurrentPrinter)
 {
     // Closes the dialog that is about to show with OK or Cancel; tells whether one showed.
@@ -238,17 +242,23 @@ TEST_F(PdfPrinters, PropertiesDialogOfTheCurrentPrinter)
     };
     const QPageLayout before = qt->Device().pageLayout();
     bool shown = false;
-    answerNextDialog(false, shown);
-    EXPECT_FALSE(PrinterPropertiesDialog(printer, nullptr));
-    EXPECT_TRUE(shown);
+    {
+        TrpJobProperties job(printer);
+        answerNextDialog(false, shown);
+        EXPECT_FALSE(job.Edit(nullptr));
+        EXPECT_TRUE(shown);
+        answerNextDialog(true, shown);
+        EXPECT_TRUE(job.Edit(nullptr));
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(job.Sheet()) << "the report's own paper was kept";
+    }
     EXPECT_TRUE(qt->Device().pageLayout().isEquivalentTo(before));
-    answerNextDialog(true, shown);
-    EXPECT_TRUE(PrinterPropertiesDialog(printer, nullptr));
-    EXPECT_TRUE(shown);
+    EXPECT_FALSE(qt->JobMargins);
 
     printer.ChoosePrinter(printer.VirtualIndex);
+    TrpJobProperties job(printer);
     answerNextDialog(true, shown);
-    EXPECT_FALSE(PrinterPropertiesDialog(printer, nullptr));
+    EXPECT_FALSE(job.Edit(nullptr));
     QApplication::processEvents();
     EXPECT_FALSE(shown);
 }

@@ -62,7 +62,18 @@ TEST_F(TextExport, LaysPagesOutOnTheCharacterGrid)
         int paperHeight = 0;   // tenths of a millimetre; none: A4
     } cases[] = {
         {"columns", {{At(5, 0, "AB"), At(20, 0, "CD")}}, {}, {"     AB             CD", "\f"}},
-        {"overlap", {{At(0, 0, "ABCDEF"), At(3, 0, "XY")}}, {}, {"ABCDEFXY", "\f"}},
+        // A text that would start inside the one before it, at any width of the grid, follows it
+        // after a blank.
+        {"overlap", {{At(0, 0, "ABCDEF"), At(3, 0, "XY")}}, {}, {"ABCDEF XY", "\f"}},
+        // Texts at 1 and 41 units: columns 0 and round(41 / 6.5) = 6 would run "ABCDEFG" into
+        // "HIJ". The page's grid widens in sixteenths until they stand apart: at 20/16 a character
+        // is 5.2 units and "HIJ" starts at round(41 / 5.2) = 8 (at 19/16, round(7.49) = 7); the
+        // next line's text at 21 units moves from column 3 to round(4.04) = 4 with it.
+        {"cells narrower than their texts",
+         {{TMemoPlacement{-1, 0, 100, 20, {"ABCDEFG"}}, TMemoPlacement{39, 0, 40, 20, {"HIJ"}},
+           TMemoPlacement{19, 14, 40, 20, {"Z"}}}},
+         {},
+         {"ABCDEFG HIJ", "    Z", "\f"}},
         // Right edge at 65 units: column 10, less the text.
         {"right", {{Aligned({20, 0, 44, 20, {"12"}}, taRight)}}, {}, {"        12", "\f"}},
         {"centre", {{Aligned({0, 0, 129, 20, {"ABCD"}}, taCenter)}}, {}, {"        ABCD", "\f"}},
