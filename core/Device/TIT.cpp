@@ -287,12 +287,17 @@ void TTIT::DeletePoint(int index, int averagePeriod)
         history_.Delete(static_cast<size_t>(index), averagePeriod);
 }
 
+// What the last pass left (its "no reply" mark, rate alarm and time) goes with its values: kept
+// without them, a sensor emptied by opening another file would still be painted as not replying.
 void TTIT::ClearPoints()
 {
     std::lock_guard guard(lock_);
     history_.Clear();
     values_.clear();
     pending_ = PendingCheck::None;
+    flags_ = 0;
+    speedAlarm_ = false;
+    lastTime_ = 0;
 }
 
 void TTIT::ClearAverages()

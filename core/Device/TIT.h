@@ -90,7 +90,8 @@ public:
     // The averaged points are kept for `averagePeriod` minutes (Parameters::AveragePeriod; 0, the
     // default, keeps none).
     void DeletePoint(int index, int averagePeriod);
-    // Clears the points, the averaged points and the pass's values.
+    // Clears the points, the averaged points, the pass's values and what the pass marked (no
+    // reply, rate alarm, time): the sensor shows as one that never had a reading.
     void ClearPoints();
     void ClearAverages();
     void RebuildAverages(int averagePeriod);

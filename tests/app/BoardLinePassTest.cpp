@@ -4,6 +4,7 @@
 // red lines, in the port panel, on the board and in the window's icon; it is used again once it
 // is back. A scheduled poll finding the port closed opens it, or says why it could not.
 #include "AppTestEnvironment.h"
+#include "BandColour.h"
 #include "ScriptedModal.h"
 
 #include "app/board/BoardHost.h"
@@ -57,10 +58,7 @@ QByteArray ReadAll(const QString& path)
 
 QColor BandColour(TfrSiLoBin& frame, int col, int tit)
 {
-    const QImage image = frame.vtTree->grab().toImage();
-    const int n = frame.GetSilo(0, col)->TITCount();
-    const QRect band = SensorBandRect(CellContentRect(frame.vtTree->CellRect(0, col)), n, n - 1 - tit);
-    return QColor(image.pixel(band.right() - 1, band.center().y()));
+    return ::BandColour(frame, 0, col, tit);
 }
 
 // The program's folder for a line on port 3: a silo block of one row whose cells hold the

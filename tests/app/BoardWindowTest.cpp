@@ -3,6 +3,7 @@
 // layout file that could not be read kept at closing; the protocol of a pass in the embedded
 // preview.
 #include "AppTestEnvironment.h"
+#include "BandColour.h"
 #include "ScriptedModal.h"
 
 #include "app/board/BoardHost.h"
@@ -59,15 +60,6 @@ QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The colour a frame shows for one sensor of the suspension in a cell.
-QColor BandColour(TfrSiLoBin& frame, int row, int col, int tit)
-{
-    const QImage image = frame.vtTree->grab().toImage();
-    const int n = frame.GetSilo(row, col)->TITCount();
-    const QRect band = SensorBandRect(CellContentRect(frame.vtTree->CellRect(row, col)), n, n - 1 - tit);
-    return QColor(image.pixel(band.right() - 1, band.center().y()));
 }
 
 class BoardWindowTest : public ::testing::Test {

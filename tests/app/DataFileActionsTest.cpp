@@ -6,6 +6,7 @@
 // asked for first, and what cannot reach the data file at the end goes to a rescue file that
 // the next start offers to take back.
 #include "AppTestEnvironment.h"
+#include "BandColour.h"
 #include "DataPipe.h"
 #include "ScriptedModal.h"
 
@@ -29,6 +30,7 @@
 #include "core/Device/HardConfig.h"
 #include "core/ExchangeLog.h"
 #include "core/Parameters.h"
+#include "platform/qt/QtColour.h"
 #include "base/Exception.h"
 #include "support/WaitFor.h"
 
@@ -935,6 +937,27 @@ TEST_F(DataFileActionsTest, OpeningADataFileShowsExactlyItsReadings)
     ASSERT_TRUE(ExecuteSettled(main.acSaveDAT));
     EXPECT_EQ(SensorsWithPoints(second), (std::map<std::string, int>{{"0-0-0", 1}, {"1-2-3", 1}}));
     EXPECT_EQ(SensorsWithPoints(first), (std::map<std::string, int>{{"0-0-0", 2}, {"0-1-2", 3}, {"1-5-5", 1}}));
+}
+
+// A sensor the opened file does not name shows as one without data, as after "Очистить архив":
+// not in the black of a "no reply" left from a pass made before the file was opened.
+TEST_F(DataFileActionsTest, OpeningADataFileLeavesNoSensorMarkedAsNotReplying)
+{
+    const QString opened = folders.HomeFile("opened.dxml");
+    WriteDataFile(opened, {{0, 0, 0, 1}}, 45000);
+    TfmMain& main = StartFresh();
+    TfrSiLoBin& frame = *main.Board->GetSiloBin(1);
+    TTIT& silent = *frame.GetSilo(1, 1)->GetTIT(3);
+    silent.ClearValues();
+    silent.SetValid(false);   // asked in the pass and never answered
+    ASSERT_EQ(BandColour(frame, 1, 1, 3), ToQColor(clBlack));
+
+    main.Modified = false;
+    ThenFile(opened);
+    ASSERT_TRUE(ExecuteSettled(main.acOpenDAT));
+    ASSERT_EQ(SensorsWithPoints(*main.HardConfig), (std::map<std::string, int>{{"0-0-0", 1}}));
+    EXPECT_EQ(silent.Flags() & kTITNoReply, 0);
+    EXPECT_EQ(BandColour(frame, 1, 1, 3), ToQColor(clGreen)) << "painted as a sensor without data";
 }
 
 // Readings let go at the question of "Установка конфигурации..." stay when the dialog is

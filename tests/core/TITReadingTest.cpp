@@ -129,6 +129,30 @@ TEST_F(TITReading, ClearPointsAlsoEmptiesThePassValues)
     EXPECT_TRUE(tit.Values().empty());
 }
 
+// A sensor whose last pass raised the rate alarm and then found it silent is painted black (no
+// reply, its value 14 within -36..70); emptied, it is painted as one without data.
+TEST_F(TITReading, ClearPointsLeavesNothingOfTheLastPass)
+{
+    Settings.UseCheckSpeed = true;
+    Settings.CheckSpeed = 0.5;
+    tit.SetOff(kR0Ohm50);
+    // 10 on four days, then 14: (14 - 10) / 4 = 1 degree a day, over 0.5.
+    for (int day = 0; day < 5; ++day) {
+        tit.ClearValues();
+        tit.AddValue(true, passStart + day, day == 4 ? 14 : 10, Settings);
+        tit.StorePoint(passStart + day, Rules());
+    }
+    ASSERT_TRUE(tit.SpeedAlarm());
+    tit.SetValid(false);
+    ASSERT_EQ(tit.GetColor(Settings), clBlack);
+
+    tit.ClearPoints();
+    EXPECT_EQ(tit.Flags() & kTITNoReply, 0);
+    EXPECT_FALSE(tit.SpeedAlarm());
+    EXPECT_EQ(tit.LastTime(), 0);
+    EXPECT_EQ(tit.GetColor(Settings), clGreen) << "no data";
+}
+
 TEST_F(TITReading, AveragesFollowTheConfiguredPeriod)
 {
     Settings.AveragePeriod = 60;
