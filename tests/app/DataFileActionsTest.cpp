@@ -554,6 +554,42 @@ TEST_F(DataFileActionsTest, ClosingWaitsForASaveUnderWayAndSaysSo)
     window.reset();
 }
 
+// What the operator chooses while the closing waits for a save comes after the closing: once the
+// window has closed, none of it begins. A pass begun then would run on behind no window, its
+// readings never saved, and the program's end would wait for it; a dialog would open over a
+// closed window.
+TEST_F(DataFileActionsTest, NothingChosenWhileTheClosingWaitsBeginsOnceTheWindowHasClosed)
+{
+    const struct {
+        const char* what;
+        std::function<QAction*(TfmMain&)> action;
+    } cases[] = {
+        {"a pass", [](TfmMain& main) { return main.acFullExchg; }},
+        {"the hardware configuration", [](TfmMain& main) { return main.acHardCnfg; }},
+        {"clearing the archive", [](TfmMain& main) { return main.acClearRetro; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfmMain& main = StartDemo();
+        FillHistories(main);
+        // A pass that began tells it before its end is taken in; one under way is still there.
+        int passes = 0;
+        QObject::connect(&main.Monitor.Passes, &TPassRunner::Started, &main, [&passes] { ++passes; });
+        main.DataFileActions->StartSave(window->Settings.DataFile);
+        ASSERT_FALSE(main.close()) << "the closing waits for the save";
+        QAction* action = c.action(main);
+        action->setEnabled(true);
+        action->trigger();
+        modal.shownDialogs.clear();
+        ASSERT_TRUE(WaitFor([&] { return !main.isVisible(); }));
+        EXPECT_TRUE(main.SendTH() == nullptr && passes == 0) << "a pass began after the closing";
+        EXPECT_TRUE(modal.shownDialogs.empty()) << "a dialog opened after the closing";
+        EXPECT_EQ(FirstSensor().PointCount(), 1000) << "the readings changed after the closing";
+        EXPECT_TRUE(main.DataFileActions->AtRest());
+        window.reset();
+    }
+}
+
 TEST_F(DataFileActionsTest, TheExportFollowsTheSaveAfterAPassOnceItHasEnded)
 {
     const QString connection = NewReadingsTable();
