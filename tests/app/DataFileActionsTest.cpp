@@ -588,6 +588,21 @@ TEST_F(DataFileActionsTest, NothingChosenWhileTheClosingWaitsBeginsOnceTheWindow
         EXPECT_TRUE(main.DataFileActions->AtRest());
         window.reset();
     }
+
+    // Chosen before the closing, a pass still runs first, and its readings are saved before the
+    // window closes.
+    TfmMain& main = StartDemo();
+    FillHistories(main);
+    int passes = 0;
+    QObject::connect(&main.Monitor.Passes, &TPassRunner::Started, &main, [&passes] { ++passes; });
+    main.DataFileActions->StartSave(window->Settings.DataFile);
+    main.aList.UpdateAll();
+    ASSERT_TRUE(main.Execute(main.acFullExchg));
+    ASSERT_FALSE(main.close());
+    ASSERT_TRUE(WaitFor([&] { return !main.isVisible(); }));
+    EXPECT_EQ(passes, 1);
+    EXPECT_FALSE(main.Modified) << "the pass's readings were saved first";
+    window.reset();
 }
 
 TEST_F(DataFileActionsTest, TheExportFollowsTheSaveAfterAPassOnceItHasEnded)
