@@ -499,6 +499,34 @@ TEST_F(DataFileActionsTest, TheMenusSaveRunsOnTheDataFilesThreadAfterASaveUnderW
     EXPECT_EQ(FileValueAt(path, kPollTime + 1), 13.0);
 }
 
+// "Сохранить данные" chosen while another data file waits to be opened saves into the file that
+// is open when it runs: the readings then in memory are the other file's, and written into the
+// file chosen before they would replace its own readings.
+TEST_F(DataFileActionsTest, TheMenusSaveAfterAnotherFileIsOpenedWritesThatFile)
+{
+    TfmMain& main = StartDemo();
+    const QString path = window->Settings.DataFile;
+    const QString other = folders.HomeFile("other.dxml");
+    const TDateTime otherTime = EncodeDateTime(2024, 3, 2, 10, 0, 0, 0);
+    WriteText(other, "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                     "<point time=\"02.03.2024 10:00:00\" value=\"14\"/></tit></device></devices>");
+    NewPoint(kPollTime, 12);
+    main.DataFileActions->StartSave(path);
+    ThenFile(other);
+    for (QAction* action : {main.acOpenDAT, main.acSaveDAT}) {
+        action->setEnabled(true);
+        action->trigger();
+    }
+    ASSERT_TRUE(main.DataFileActions->Saving()) << "both wait for the save";
+    ASSERT_TRUE(Settled());
+
+    EXPECT_EQ(window->Settings.DataFile, other);
+    EXPECT_EQ(FileValueAt(path, kPollTime), 12.0) << "the file chosen before keeps its readings";
+    EXPECT_EQ(FileValueAt(path, otherTime), std::nullopt) << "the other file's readings went into it";
+    EXPECT_EQ(FileValueAt(other, otherTime), 14.0);
+    EXPECT_TRUE(modal.dialogs.empty());
+}
+
 TEST_F(DataFileActionsTest, AChangeWhileTheSaveRunsStaysUnsavedAndAFailedSaveMarksTheReadingsUnsaved)
 {
     TfmMain& main = StartDemo();
