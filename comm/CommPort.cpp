@@ -104,15 +104,18 @@ int TCommPort::OpenError() const
     return openError_;
 }
 
+// Read beside an exchange, as the status is: the window shows the line's speed, and a command may
+// hold the line for a minute.
 TPortParametrs TCommPort::Param() const
 {
-    std::lock_guard hold(PortLock());
+    std::lock_guard hold(statusMutex_);
     return param_;
 }
 
 void TCommPort::SetParam(const TPortParametrs& param)
 {
     std::lock_guard hold(PortLock());
+    std::lock_guard status(statusMutex_);
     param_ = param;
 }
 
@@ -123,6 +126,7 @@ int TCommPort::ApplyParam(const TPortParametrs& param)
         if (const int error = SetUpLine(param); error != 0)
             return error;
     }
+    std::lock_guard status(statusMutex_);
     param_ = param;
     return 0;
 }

@@ -78,7 +78,8 @@ public:
     const ExchangeLogSink& LogSink() const { return logSink_; }
     void SetLogSink(ExchangeLogSink sink) { logSink_ = std::move(sink); }
 
-    // Line settings and time-outs take effect at the next open.
+    // Line settings and time-outs take effect at the next open. Reading the line settings never
+    // waits for an exchange in progress.
     TPortParametrs Param() const;
     void SetParam(const TPortParametrs& param);
     // Line settings that take effect at once on an open port (at the next open on a closed one).
@@ -143,7 +144,7 @@ private:
     std::atomic<bool> faulty_ {false}; // the status shows a failure of the open line
     int openError_ = 0; // errno of the last failed open, under PortLock()
     bool writeTimeoutCounted_ = false; // under PortLock()
-    TPortParametrs param_; // under PortLock()
+    TPortParametrs param_; // written under PortLock() and statusMutex_, read under either
     TPortTimeOut timeOut_; // under PortLock()
     // The right to write for this port number; its file stays open until the number changes.
     std::unique_ptr<PortWriteLock> writeRight_; // under PortLock()

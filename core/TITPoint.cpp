@@ -15,5 +15,5 @@ int64_t TTITPoint::Days() const
 
 bool IsPollTime(TDateTime time)
 {
-    return std::isfinite(time) && time >= kUnixDateDelta && IsDateTimeInRange(time);
+    return time >= kFirstPollTime && time < kPollTimeEnd;   // false for NaN
 }

@@ -15,7 +15,11 @@ struct TTITPoint {
     int64_t Days() const;
 };
 
-// Whether a poll can have taken place at the time: the clocks that stamp polls (the machine's,
-// the controllers') run from 1970 on, and the program encodes no date beyond the year 9999.
-// NaN and the infinities are none.
+// The times a poll can have taken place at: from kFirstPollTime on and before kPollTimeEnd. The
+// clocks that stamp polls (the machine's, the controllers') run from 1970 on, and the program
+// encodes no date beyond the year 9999 (IsDateTimeInRange). A query for readings asks for these.
+inline constexpr TDateTime kFirstPollTime = kUnixDateDelta;
+inline constexpr TDateTime kPollTimeEnd = 2958466;   // 01.01.10000
+
+// Whether a poll can have taken place at the time; NaN and the infinities are none.
 bool IsPollTime(TDateTime time);

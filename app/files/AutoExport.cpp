@@ -7,6 +7,7 @@
 #include "core/DB/ReadingsTable.h"
 #include "core/Device/Silos.h"
 #include "core/ExchangeLog.h"
+#include "core/TITPoint.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,15 +20,20 @@
 
 namespace {
 
-// The newest FixTime of every sensor the table holds rows of.
+// The newest FixTime of every sensor the table holds readings of. A row of a time no poll can
+// have is none: NaN, or a text SQLite keeps in the float column, would be the largest and send
+// the whole history again; a time beyond the year 9999 would hold back every reading to come.
+// Such values (texts in SQLite, NaN in PostgreSQL) compare above every number.
 std::map<TSensorKey, double> NewestExported(const QString& connectionString, const QString& table)
 {
     CheckTableName(table);
     TDBConnection connection(connectionString);
     QSqlQuery query(connection.Database());
     if (!query.exec(QStringLiteral("SELECT SilosName, DevAddr, DevNo, TIT, MAX(FixTime) FROM %1 "
-                                   "GROUP BY SilosName, DevAddr, DevNo, TIT")
-                        .arg(table)))
+                                   "WHERE FixTime >= %2 AND FixTime < %3 GROUP BY SilosName, DevAddr, DevNo, TIT")
+                        .arg(table)
+                        .arg(kFirstPollTime, 0, 'f', 0)
+                        .arg(kPollTimeEnd, 0, 'f', 0)))
         throw Exception(FailureText(ReadFailure(connection.Driver(), query.lastError(), table), query.lastError().text())
                             .toStdString());
     std::map<TSensorKey, double> newest;

@@ -1,7 +1,9 @@
 // Text and RTF export of a 1,000-page temperature protocol, each side by side in every iteration
 // with a bare writer of the same octets: the file the export just wrote, written again line by
 // line with QFile alone. The time shown is the export's; "pages/s" is the export's rate,
-// "bare pages/s" the bare writer's, "ratio" the export's rate over the bare writer's. Also the
+// "bare pages/s" the bare writer's, "ratio" the export's rate over the bare writer's. The RTF
+// export also of the protocol's first 250, 500 and 1,000 pages with a font name and a fill colour
+// of its own in every memo, whose rate should not fall as the pages, and the looks, grow. Also the
 // walk over the pages that every export makes, with a filter that writes nothing, and that walk
 // without the memos' text laid out: the objects only read back and handed over.
 #include <chrono>
@@ -52,7 +54,7 @@ protected:
             BareWrite(lines, protocol->Path("bare"));
             bareSeconds += Seconds(start);
         }
-        const double pages = double(kPages) * double(state.iterations());
+        const double pages = double(protocol->report.EMFPages->Count()) * double(state.iterations());
         state.counters["pages/s"] = pages / exportSeconds;
         state.counters["bare pages/s"] = pages / bareSeconds;
         state.counters["ratio"] = bareSeconds / exportSeconds;
@@ -125,8 +127,22 @@ BENCHMARK_DEFINE_F(ExportBench, RtfExport)(benchmark::State& state)
     ExportBesideBare(state, filter, "protocol.rtf");
 }
 
+// The pages given, every memo of its own look: the RTF's font and colour tables grow with them.
+class ManyLooksBench : public ExportBench {
+public:
+    void SetUp(benchmark::State& state) override { protocol = std::make_unique<Protocol>(int(state.range(0)), true); }
+};
+
+BENCHMARK_DEFINE_F(ManyLooksBench, RtfExportManyLooks)(benchmark::State& state)
+{
+    TrpRtfAdvExport filter(protocol->context);
+    ExportBesideBare(state, filter, "looks.rtf");
+}
+
 } // namespace
 
+BENCHMARK_REGISTER_F(ManyLooksBench, RtfExportManyLooks)
+    ->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_REGISTER_F(ExportBench, PageWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(ExportBench, PageRead)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(ExportBench, TextExport)->Unit(benchmark::kMillisecond)->UseManualTime();

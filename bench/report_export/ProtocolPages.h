@@ -42,7 +42,8 @@ inline std::vector<ProtocolCell> ProtocolCells(int page, int pageCount)
 }
 
 struct Protocol {
-    explicit Protocol(int pageCount)
+    // With ownLooks every memo has a font name and a fill colour of its own.
+    explicit Protocol(int pageCount, bool ownLooks = false)
     {
         TrpPage* design = report.AddPage();
         design->ApplyPaper(kPaperA4, 0, 0, -1, poPortrait);
@@ -50,9 +51,14 @@ struct Protocol {
         memo->PrintedForm = true;
         memo->Font.Size = 9;
         TrpEMFPages& pages = *report.EMFPages;
+        uint32_t look = 0;
         for (int p = 0; p < pageCount; ++p) {
             pages.AddPage(*design);
             for (const ProtocolCell& cell : ProtocolCells(p, pageCount)) {
+                if (ownLooks) {
+                    memo->Font.Name = QStringLiteral("Шрифт %1").arg(++look);
+                    memo->FillColor = TColor(look);
+                }
                 memo->SetBounds(cell.Box.x(), cell.Box.y(), cell.Box.width(), cell.Box.height());
                 memo->Memo = QStringList{cell.Text};
                 memo->FrameTyp = uint16_t(cell.Frames);

@@ -2,11 +2,11 @@
 
 #include "base/DateTime.h"
 #include "base/FormatDateTime.h"
+#include "platform/posix/AtomicFile.h"
 #include "platform/posix/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <mutex>
@@ -31,13 +31,13 @@ QStringList ReadLines(const QString& path)
     return lines;
 }
 
+// Replaced whole as every file of the program is (AtomicFile.h): a write killed halfway leaves
+// nothing that piles up beside the log.
 bool WriteLines(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write((lines.join(kLineEnd) + kLineEnd).toUtf8());
-    return file.commit();
+    const QByteArray text = (lines.join(kLineEnd) + kLineEnd).toUtf8();
+    return WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                               std::string_view(text.constData(), static_cast<size_t>(text.size())));
 }
 
 // Moves a full log aside; false when it could not be moved (the lines then stay in the log).

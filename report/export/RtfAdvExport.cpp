@@ -260,7 +260,9 @@ void TrpRtfAdvExport::OnBeginDoc()
     cells_.clear();
     pictures_.clear();
     fonts_.clear();
+    fontIndex_.clear();
     colours_.clear();
+    colourIndex_.clear();
     page_.resize(0);
     // The pages wait here, each written as it ends, for the tables they fill to go first.
     spool_ = std::make_unique<QTemporaryFile>();
@@ -523,23 +525,23 @@ void TrpRtfAdvExport::AppendCellText(const TCell& cell)
     rtf.append('}');
 }
 
+// Looked up by hash: a list searched for each cell would cost a report of many fonts or colours
+// time growing with the square of its cells.
 int TrpRtfAdvExport::FontIndex(const QString& name)
 {
-    qsizetype index = fonts_.indexOf(name);
-    if (index < 0) {
+    const auto [found, added] = fontIndex_.try_emplace(name, int(fonts_.size()));
+    if (added)
         fonts_.append(name);
-        index = fonts_.size() - 1;
-    }
-    return int(index);
+    return found->second;
 }
 
 int TrpRtfAdvExport::ColourIndex(TColor colour)
 {
     const uint32_t plain = PlainColour(colour);
-    auto found = std::find(colours_.begin(), colours_.end(), plain);
-    if (found == colours_.end())
-        found = colours_.insert(colours_.end(), plain);
-    return int(found - colours_.begin()) + 1;   // 0 is the automatic colour
+    const auto [found, added] = colourIndex_.try_emplace(plain, int(colours_.size()) + 1);   // 0 is the automatic colour
+    if (added)
+        colours_.push_back(plain);
+    return found->second;
 }
 
 void TrpRtfAdvExport::OnEndDoc()

@@ -16,6 +16,7 @@
 // tables fill; at the end the tables go out, then the pages: memory holds one page at a time.
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <QByteArray>
@@ -98,7 +99,9 @@ private:
     std::vector<TCell> cells_;
     std::vector<TPicture> pictures_;
     QStringList fonts_;
+    std::unordered_map<QString, int> fontIndex_;   // a font's index in fonts_
     std::vector<uint32_t> colours_;   // 0x00BBGGRR
+    std::unordered_map<uint32_t, int> colourIndex_;   // a colour's index in the colour table
     QByteArray page_;   // the page being written
     std::unique_ptr<QTemporaryFile> spool_;   // the pages written, during an export
 };

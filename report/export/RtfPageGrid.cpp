@@ -23,6 +23,8 @@ size_t EdgeIndex(const std::vector<int64_t>& edges, int64_t edge)
 TrpRtfPageGrid::TrpRtfPageGrid(const std::vector<TRect>& cells, int64_t pageWidth, int64_t pageHeight)
     : held_(cells.size())
 {
+    if (cells.size() > kMaxCells)
+        return;
     for (size_t i = 0; i < cells.size(); ++i) {
         const TRect& cell = cells[i];
         held_[i] = HasArea(cell) && cell.Left >= 0 && cell.Top >= 0 && cell.Right <= pageWidth &&

@@ -9,6 +9,9 @@
 // table cannot hold stay out of it, for boxes of their own: empty ones, those not wholly on the
 // page, those overlapping another cell, and those spanning more than kMaxBands bands (merged
 // parts would cost more than a box, and this keeps a page's table within kMaxBands parts a cell).
+// A page of more than kMaxCells cells has no table: finding the cells that overlap costs time
+// that grows with the square of the cells lying side by side, and no report comes near that
+// many (a full board's silo card has some 650 a page).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,6 +19,7 @@
 class TrpRtfPageGrid {
 public:
     static constexpr int kMaxBands = 16;
+    static constexpr size_t kMaxCells = 4096;
 
     // A cell's edges in twips from the page's top left.
     struct TRect {

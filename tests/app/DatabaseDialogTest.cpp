@@ -107,6 +107,17 @@ protected:
                 Silos(s)->GetTIT(t)->AssignPoints(std::move(points));
             }
     }
+    // Every sensor gains a point at the time, of its last point's value.
+    void AddToEverySensor(TDateTime time)
+    {
+        for (int s = 0; s < kSuspensions; ++s)
+            for (int t = 0; t < kSensors; ++t) {
+                std::vector<TTITPoint> points = Silos(s)->GetTIT(t)->Points();
+                points.push_back(points.back());
+                points.back().SetTime(time);
+                Silos(s)->GetTIT(t)->AssignPoints(points);
+            }
+    }
     // Every sensor gets one point of kFormerValue at the first time of FillHistories: a table of
     // the exported histories holds a row at that time, so an import replacing it drops no reading
     // the table lacks.
@@ -700,13 +711,7 @@ TEST_P(DatabaseTest, AnAutomaticExportThatCannotReadTheTableCountsWhatItHadToSen
     TDatabaseActions actions = Actions();
     ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), kAllPoints);
     actions.ExportAfterSave();
-    for (int s = 0; s < kSuspensions; ++s)
-        for (int t = 0; t < kSensors; ++t) {
-            std::vector<TTITPoint> points = Silos(s)->GetTIT(t)->Points();
-            points.push_back(points.back());
-            points.back().SetTime(46000);
-            Silos(s)->GetTIT(t)->AssignPoints(points);
-        }
+    AddToEverySensor(46000);
     {
         TDBConnection db(connection);
         db.Exec("DROP TABLE " + table);
@@ -818,6 +823,31 @@ TEST_P(DatabaseTest, ExportAfterSaveAppendsOnlyNewerPoints)
     ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 0);
     actions.ExportAfterSave();
     EXPECT_EQ(Rows(), kAllPoints + 1);
+}
+
+// The table's newest row of a sensor is where the automatic export goes on from for it. A row
+// whose time no poll can have is no reading and moves that place neither back (the whole history
+// sent again by every export) nor on (the sensor's new readings never sent); a row of a time a
+// poll can have does, however late. Rows added to the table of suspension "1-1": sensor 1 a time
+// that is no number ('NaN', a text in SQLite, NaN in PostgreSQL), sensor 2 one beyond the year
+// 9999 (10^9 days), sensor 3 one after every point (46000.5). Then every sensor of the board
+// gains a point at 46000: 17 of the 18 go; sensor 3's is older than its table's newest.
+TEST_P(DatabaseTest, TheAutomaticExportGoesOnFromTheNewestRowThatIsAReading)
+{
+    FillHistories();
+    TDatabaseActions actions = Actions();
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), kAllPoints);
+    actions.ExportAfterSave();
+    {
+        TDBConnection db(connection);
+        for (const char* rowTail : {"1, 'NaN', 5)", "2, 1e9, 5)", "3, 46000.5, 5)"})
+            db.Exec(QStringLiteral("insert into %1 values ('1-1', 1, 1, %2").arg(table, rowTail));
+    }
+    AddToEverySensor(46000);
+    ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), 17);
+    actions.ExportAfterSave();
+    EXPECT_EQ(Rows(), kAllPoints + 3 + 17);
+    EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
 }
 
 TEST_P(DatabaseTest, TableDialogListsCreatesAndChoosesTables)

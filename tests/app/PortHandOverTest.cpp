@@ -12,6 +12,7 @@
 #include "app/dialogs/FProgress.h"
 #include "app/dialogs/ProgressThread.h"
 #include "comm/ExchangeLog.h"
+#include "comm/PortLock.h"
 #include "platform/posix/ProgramFolder.h"
 #include "platform/qt/InstanceChannel.h"
 
@@ -29,7 +30,12 @@
 #include "support/WaitFor.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -161,6 +167,35 @@ TEST_F(PortHandOverTest, AnExceptionFromAMenuCommandIsToldInABox)
     EXPECT_EQ(modal.questions[0], QStringLiteral("Не удалось выполнить «О себе»:\nТайм-аут при приёме"));
     EXPECT_EQ(modal.icons[0], QMessageBox::Warning);
     EXPECT_TRUE(window->isVisible());
+}
+
+// A controller command holds the line for as long as its controller may take (clearing an
+// archive: a minute), and the port's status may change meanwhile (the line fails, or works again).
+// The window's idle refresh shows the new status at once, without waiting for the line. The
+// exchange below gives the line back by itself after a while only so that a window that does wait
+// cannot hang the test.
+TEST_F(PortHandOverTest, TheStatusBarFollowsThePortWhileAnExchangeHoldsTheLine)
+{
+    auto window = Start();
+    ASSERT_TRUE(window->Port->Enable()) << window->Port->Status();
+    window->AppEvents1Idle();
+    ASSERT_EQ(window->sBarPanels[0]->Text(), "COM1 - готов");
+    std::promise<void> statusChanged;
+    std::promise<void> finish;
+    std::atomic<bool> lineGiven{false};
+    std::thread exchange([&] {
+        std::lock_guard<std::recursive_mutex> hold(PortLock());
+        window->Port->SetEnable(false);   // the status changes while the line is held
+        statusChanged.set_value();
+        finish.get_future().wait_for(std::chrono::seconds(5));
+        lineGiven = true;
+    });
+    statusChanged.get_future().wait();
+    window->AppEvents1Idle();
+    EXPECT_FALSE(lineGiven) << "the window waited for the exchange to give the line back";
+    EXPECT_EQ(window->sBarPanels[0]->Text(), "COM1 - неактивен");
+    finish.set_value();
+    exchange.join();
 }
 
 // Another instance asks for the port while a silent controller is waited for (clearing its

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <future>
 #include <sys/ioctl.h>
@@ -560,6 +561,31 @@ TEST_F(CommPortTest, ClosingWaitsForTheExchangeInProgress)
     closing.get();
     exchange.join();
     EXPECT_EQ(port.Handle(), -1);
+}
+
+// The window shows the line's speed whenever the port's status changes, and a controller command
+// may hold the line for a minute (clearing an archive): reading the settings must not wait for it.
+// The exchange below gives the line back by itself after a while only so that a port that does
+// wait cannot hang the test; the settings must have been read before then.
+TEST_F(CommPortTest, TheSettingsAreReadWithoutWaitingForTheExchangeInProgress)
+{
+    TPortParametrs param = port.Param();
+    param.BaudRate = 19200;
+    port.SetParam(param);
+    std::promise<void> holding;
+    std::promise<void> finish;
+    std::atomic<bool> lineGiven{false};
+    std::thread exchange([&] {
+        std::lock_guard<std::recursive_mutex> hold(PortLock());
+        holding.set_value();
+        finish.get_future().wait_for(5s);
+        lineGiven = true;
+    });
+    holding.get_future().wait();
+    EXPECT_EQ(port.Param().BaudRate, 19200u);
+    EXPECT_FALSE(lineGiven) << "the settings were read only once the exchange had given the line back";
+    finish.set_value();
+    exchange.join();
 }
 
 TEST(PortLock, OneReentrantLockForTheWholeProcess)

@@ -248,6 +248,24 @@ TEST(OverlayLogFile, PastAThousandLinesTheLogIsMovedAsideAndStartsAnew)
     EXPECT_FALSE(WriteOverlayLog(dir.filePath(QStringLiteral("missing/folder")), QStringLiteral("x")));
 }
 
+// The log is replaced whole by the program's own replacement: what a write killed before its
+// rename left beside it goes at the next write, and the log holds its lines and the new one.
+TEST(OverlayLogFile, WhatAKilledWriteLeftGoesAtTheNextWrite)
+{
+    QTemporaryDir dir;
+    const QString leftover = dir.filePath(QStringLiteral(".overlay.log.Tavik_zuzid-Kq3x9Z"));
+    ASSERT_TRUE(WriteOverlayLog(dir.path(), QStringLiteral("Уставка 1")));
+    QFile::copy(dir.filePath(QStringLiteral("overlay.log")), leftover);
+    ASSERT_TRUE(WriteOverlayLog(dir.path(), QStringLiteral("КЗ. Т")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("overlay.log")});
+    QFile log(dir.filePath(QStringLiteral("overlay.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(": Уставка 1")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(": КЗ. Т")));
+}
+
 class RelayTest : public PassAlarmTest {
 protected:
     void SetUp() override { OpenLine(); }

@@ -40,8 +40,10 @@ public:
     // A span begins with its header's lines and its child's.
     size_t Begin(const QString& name, const QStringList& header, const QStringList& child, bool group)
     {
-        body.spans.push_back({name, header.front(), child.isEmpty() ? QString() : child.front(), int(body.lines.size()),
-                              0, group});
+        const int begin = int(body.lines.size());
+        const int headerEnd = begin + int(header.size());
+        body.spans.push_back({name, header.front(), child.isEmpty() ? QString() : child.front(), begin, 0, headerEnd,
+                              headerEnd + int(child.size()), group});
         Add(header);
         Add(child);
         return body.spans.size() - 1;

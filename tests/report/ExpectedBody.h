@@ -17,6 +17,7 @@ struct TBodySpan {
     QString name;            // the header's memo
     QString header, child;   // the first lines of the header and of its child ("" without one)
     int begin = 0, end = 0;  // the span's lines [begin, end), its header's first
+    int headerEnd = 0, childEnd = 0;   // the header's lines are [begin, headerEnd), its child's [headerEnd, childEnd)
     bool group = false;
 };
 

@@ -165,6 +165,38 @@ TEST_F(RtfExport, CellsCarryTheMemosLook)
     }
 }
 
+// Each font and colour is listed once, in the order the cells first use them (a cell's fill
+// before its text), and cells name them by that place; the next export of the same filter
+// starts its tables anew.
+TEST_F(RtfExport, FontsAndColoursAreListedOnceInTheOrderOfUse)
+{
+    constexpr TColor kBlue = 0xFF0000;
+    AddPage();
+    Print(0, {10, 20, 100, 30, {"first"}}, [](TrpMemoView& m) { m.FillColor = kRed; });
+    Print(0, {10, 60, 100, 30, {"second"}}, [](TrpMemoView& m) { m.Font.Name = QStringLiteral("Courier New"); });
+    Print(0, {10, 100, 100, 30, {"third"}}, [](TrpMemoView& m) {
+        m.FillColor = kBlue;
+        m.Font.Color = kRed;
+    });
+    ASSERT_TRUE(Export(filter, Path()));
+    QByteArray rtf = Contents(Path());
+    // Red fill 1, black text 2, blue fill 3; Arial 0, Courier New 1.
+    EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fcharset204 Arial;}{\\f1\\fcharset204 Courier New;}}\r\n")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains("{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"))
+        << rtf.constData();
+    for (const char* cell : {"{\\f0\\fs20\\cf2 first", "{\\f1\\fs20\\cf2 second", "{\\f0\\fs20\\cf1 third"})
+        EXPECT_TRUE(rtf.contains(cell)) << cell;
+
+    report.EMFPages->Clear();
+    AddPage();
+    Print(0, {10, 20, 100, 30, {"again"}}, [](TrpMemoView& m) { m.Font.Name = QStringLiteral("Courier New"); });
+    ASSERT_TRUE(Export(filter, Path()));
+    rtf = Contents(Path());
+    EXPECT_TRUE(rtf.contains("{\\fonttbl{\\f0\\fcharset204 Courier New;}}\r\n{\\colortbl;\\red0\\green0\\blue0;}\r\n"))
+        << rtf.constData();
+    EXPECT_TRUE(rtf.contains("{\\f0\\fs20\\cf1 again")) << rtf.constData();
+}
+
 TEST_F(RtfExport, TextIsEscapedAndReadsBack)
 {
     const QByteArray rtf = OneMemo({10, 20, 300, 60, {"Зерно {силос}", "C:\\путь"}});

@@ -4,6 +4,8 @@
 // engine's own PDF of the same pages (the virtual printer) has it. The RTF page holds the printed page at
 // 15.05 twips a page unit: 0.7525 pt a unit against the printer's 72 / 91.6256 pt, 95.8 %.
 //
+// Pages of unusual layouts go the same way: each word stands in the cell it was printed in.
+//
 // Skipped, saying why, where LibreOffice Writer (soffice) or pdftotext is not installed.
 #include "ExportFixture.h"
 
@@ -12,6 +14,8 @@
 #include <QStandardPaths>
 
 #include "report/export/RtfAdvExport.h"
+#include "report/export/RtfPageGrid.h"
+#include "report/objects/LineView.h"
 #include "report/paper/ReportPrinter.h"
 #include "report/print/QtPrinter.h"
 #include "support/PdfWords.h"
@@ -63,14 +67,23 @@ std::vector<TCell> ProtocolPage(int page)
     return cells;
 }
 
+// Why the export cannot be checked in a word processor here; empty when it can.
+QString MissingTool()
+{
+    for (const char* tool : {"soffice", "pdftotext"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return QString::fromLatin1(tool) + QStringLiteral(" is not installed: the RTF export is not checked in a word "
+                                                                "processor (scripts/run-tests.sh installs "
+                                                                "libreoffice-writer-nogui and poppler-utils)");
+    return {};
+}
+
 class RtfInWordProcessor : public ExportFixture {
 protected:
     void SetUp() override
     {
-        for (const char* tool : {"soffice", "pdftotext"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed: the RTF export is not checked in a word processor "
-                             << "(scripts/run-tests.sh installs libreoffice-writer-nogui and poppler-utils)";
+        if (const QString missing = MissingTool(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
         context.CurrentReport = context.RootReport = &report;
         context.PlatformPrinter = std::make_unique<TrpQtPrinter>([] { return QStringList(); });
         StartReportPrinter(context);
@@ -134,6 +147,133 @@ TEST_F(RtfInWordProcessor, CellsStandWhereTheEnginePrintsThem)
             EXPECT_TRUE(cellOnRtf.contains(box.center()))
                 << "cell " << cellOnRtf.left() << "," << cellOnRtf.top() << " " << cellOnRtf.width() << "x"
                 << cellOnRtf.height() << ", word at " << box.center().x() << "," << box.center().y();
+        }
+    }
+}
+
+// A page of cells laid out in a way the protocol pages do not show, and what it shows.
+struct TLayout {
+    const char* What;
+    std::vector<TCell> Cells;
+};
+
+// Framed cells in rows and columns from the first, each holding the prefix, its row and column.
+std::vector<TCell> Grid(int rows, int columns, QRect first, const QString& prefix)
+{
+    std::vector<TCell> cells;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            cells.push_back({first.translated(c * first.width(), r * first.height()),
+                             {prefix + QStringLiteral("%1x%2").arg(r).arg(c)}, taLeft, frAllSides});
+    return cells;
+}
+
+// Every word is unique on its page. page is the page's size in units.
+std::vector<TLayout> UnusualLayouts(QSize page)
+{
+    std::vector<TLayout> layouts;
+    {
+        TLayout layout{"three columns a unit apart: cells merged down through bands a unit high", {}};
+        for (int i = 0; i < 30; ++i) {
+            layout.Cells.push_back({{40, 40 + 20 * i, 100, 20}, {QStringLiteral("L%1").arg(i)}, taLeft, frAllSides});
+            layout.Cells.push_back(
+                {{140, 41 + 20 * i, 100, 20}, {QStringLiteral("R%1").arg(i)}, taRight | taMiddle, frAllSides});
+            layout.Cells.push_back(
+                {{240, 42 + 20 * i, 100, 20}, {QStringLiteral("Q%1").arg(i)}, taCenter | taDown, frAllSides});
+        }
+        layouts.push_back(std::move(layout));
+    }
+    {
+        const int right = page.width() - 100, bottom = page.height() - 20;
+        layouts.push_back({"cells in the page's corners, to its very edges",
+                           {{{0, 0, 100, 20}, {QStringLiteral("TopLeft")}, taLeft, frAllSides},
+                            {{right, 0, 100, 20}, {QStringLiteral("TopRight")}, taRight, frAllSides},
+                            {{0, bottom, 100, 20}, {QStringLiteral("BottomLeft")}, taLeft | taDown, frAllSides},
+                            {{right, bottom, 100, 20}, {QStringLiteral("BottomRight")}, taRight, frAllSides},
+                            {{300, 500, 100, 20}, {QStringLiteral("Middle")}, taLeft, frAllSides}}});
+    }
+    {
+        // The tall cell stands beside as many small ones as a cell may be merged through.
+        TLayout layout{"a cell of four lines merged through the most bands, a cell aligned to its bottom, a cell "
+                       "without frame, an empty one",
+                       {}};
+        const int small = 15;
+        layout.Cells.push_back({{40, 100, 200, TrpRtfPageGrid::kMaxBands * small},
+                                {QStringLiteral("alpha beta"), QStringLiteral("gamma delta"),
+                                 QStringLiteral("epsilon zeta"), QStringLiteral("eta theta")},
+                                taLeft,
+                                frAllSides});
+        for (int i = 0; i < TrpRtfPageGrid::kMaxBands; ++i)
+            layout.Cells.push_back({{240, 100 + small * i, 80, small}, {QStringLiteral("s%1").arg(i)}, taLeft, frAllSides});
+        layout.Cells.push_back({{40, 400, 200, 60}, {QStringLiteral("bottomword")}, taLeft | taDown, frAllSides});
+        layout.Cells.push_back({{240, 400, 80, 10}, {QStringLiteral("tiny")}, taLeft, 0});
+        layout.Cells.push_back({{240, 410, 80, 50}, {}, taLeft, frAllSides});
+        layouts.push_back(std::move(layout));
+    }
+    layouts.push_back({"a thousand cells in a grid", Grid(50, 20, {20, 20, 36, 20}, QString())});
+    layouts.push_back({"cells over a picture", Grid(10, 5, {40, 40, 60, 30}, QStringLiteral("p"))});
+    return layouts;
+}
+
+class RtfLayoutsInWordProcessor : public ExportFixture {
+protected:
+    void SetUp() override
+    {
+        if (const QString missing = MissingTool(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+    }
+};
+
+TEST_F(RtfLayoutsInWordProcessor, EveryWordStandsInItsCell)
+{
+    AddPage();
+    const TPaperGeometry& paper = Pages().Page(0).PaperGeometry;
+    const std::vector<TLayout> layouts = UnusualLayouts({paper.PageWidth, paper.PageHeight});
+    for (size_t page = 0; page < layouts.size(); ++page) {
+        if (page > 0)
+            AddPage();
+        for (const TCell& cell : layouts[page].Cells)
+            Print(int(page),
+                  {cell.Box.x(), cell.Box.y(), cell.Box.width(), cell.Box.height(), cell.Lines, cell.Frames,
+                   cell.Alignment},
+                  [](TrpMemoView& memo) { memo.Font.Size = 8; });
+    }
+    // A line drawn across the last page's cells goes in as a picture before them.
+    auto* line = static_cast<TrpLineView*>(design->AddObject(std::make_unique<TrpLineView>()));
+    line->SetBounds(40, 40, 300, 300);
+    PrintView(int(layouts.size()) - 1, *line);
+
+    TrpRtfAdvExport filter(context);
+    filter.ShowDialog = false;
+    ASSERT_TRUE(Export(filter, Path(QStringLiteral("layouts.rtf"))));
+    QString error;
+    const QString pdf = ConvertWithWriter(Path(QStringLiteral("layouts.rtf")), QStringLiteral("pdf"),
+                                          Path(QStringLiteral("profile")), Path(QStringLiteral("writer")), 240000,
+                                          error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const TPdfPages words = ReadPdfWords(pdf, error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(words.size(), layouts.size()) << "the reader lays the cells out on pages of their own";
+
+    for (size_t page = 0; page < layouts.size(); ++page) {
+        SCOPED_TRACE(layouts[page].What);
+        std::map<QString, QRectF> cellOf;   // each word's cell on the RTF page, in points
+        for (const TCell& cell : layouts[page].Cells)
+            for (const QString& line : cell.Lines)
+                for (const QString& word : line.split(QLatin1Char(' ')))
+                    cellOf[word] = QRectF(QPointF(cell.Box.topLeft()) * kRtfPointsPerUnit,
+                                          QSizeF(cell.Box.size()) * kRtfPointsPerUnit);
+        EXPECT_EQ(words[page].size(), cellOf.size()) << "every word, once";
+        for (const TPdfWord& word : words[page]) {
+            const auto cell = cellOf.find(word.Text);
+            if (cell == cellOf.end()) {
+                ADD_FAILURE() << "a word no cell holds: " << word.Text.toStdString();
+                continue;
+            }
+            const QRectF& box = cell->second;
+            EXPECT_TRUE(box.contains(word.Box.center()))
+                << word.Text.toStdString() << " at " << word.Box.center().x() << "," << word.Box.center().y()
+                << ", its cell " << box.left() << "," << box.top() << " " << box.width() << "x" << box.height();
         }
     }
 }

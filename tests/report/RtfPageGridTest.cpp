@@ -2,6 +2,8 @@
 // the cells in each, on a page of 1000 x 1000 twips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "report/export/RtfPageGrid.h"
 
 namespace {
@@ -119,6 +121,24 @@ TEST(RtfPageGrid, NoCellHeldNoTable)
     const TrpRtfPageGrid grid({{0, 0, 100, 100}, {50, 50, 150, 150}}, kPage, kPage);
     EXPECT_TRUE(grid.Empty());
     EXPECT_TRUE(TrpRtfPageGrid({}, kPage, kPage).Empty());
+}
+
+// A page of as many cells as a table takes, side by side in rows of 64 cells 10 twips square, is
+// held whole; a cell more and none is.
+TEST(RtfPageGrid, APageOfTooManyCellsHasNoTable)
+{
+    for (const size_t count : {TrpRtfPageGrid::kMaxCells, TrpRtfPageGrid::kMaxCells + 1}) {
+        SCOPED_TRACE(count);
+        std::vector<TRect> cells;
+        for (size_t i = 0; i < count; ++i) {
+            const auto column = int64_t(i % 64), row = int64_t(i / 64);
+            cells.push_back({10 * column, 10 * row, 10 * column + 10, 10 * row + 10});
+        }
+        const bool table = count <= TrpRtfPageGrid::kMaxCells;
+        const std::vector<bool> held = Held(cells);
+        EXPECT_EQ(std::count(held.begin(), held.end(), true), table ? ptrdiff_t(count) : 0);
+        EXPECT_EQ(TrpRtfPageGrid(cells, kPage, kPage).Empty(), !table);
+    }
 }
 
 // A cell beside a column of cells 10 twips high spans as many bands as the column has cells: up

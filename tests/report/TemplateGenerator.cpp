@@ -163,19 +163,9 @@ void AddBreakScripts(TChooser& choose, TGenTemplate& t)
 {
     if (!choose.Chance(20))
         return;
-    std::vector<TGenBand*> bands{&t.master};
-    for (std::optional<TGenBand>* band : {&t.summary, &t.masterHeader, &t.masterFooter, &t.child, &t.detailHeader,
-                                          &t.detail, &t.detailChild, &t.detailFooter, &t.subDetailHeader,
-                                          &t.subDetail, &t.subDetailChild, &t.subDetailFooter})
-        if (*band)
-            bands.push_back(&**band);
-    for (auto& level : t.groups)
-        for (TGenGroup& group : level) {
-            bands.push_back(&group.header);
-            bands.push_back(&group.footer);
-            if (group.child)
-                bands.push_back(&*group.child);
-        }
+    std::vector<TGenBand*> bands = RecordBands(t);
+    if (t.summary)   // drawn second, as it always was: the seeds keep their templates
+        bands.insert(bands.begin() + 1, &*t.summary);
     const int top = TopBeforeBody(t, glSubDetail);
     for (TGenBand* band : bands)
         if (choose.Chance(25)) {

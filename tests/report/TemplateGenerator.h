@@ -93,6 +93,27 @@ QString GroupWord(TGenGroupWord word, int level, size_t g);
 // their children) the break may repeat, each as tall as it may stretch.
 int TopBeforeBody(const TGenTemplate& t, TGenLevel level);
 
+// The bands that print among the records, the master band first: the data bands' headers,
+// footers and children, and the groups' headers, children and footers. Of a template or of a
+// template that may not change.
+template <class Template>
+auto RecordBands(Template& t)
+{
+    std::vector<decltype(&t.master)> bands{&t.master};
+    for (auto* band : {&t.masterHeader, &t.masterFooter, &t.child, &t.detailHeader, &t.detail, &t.detailChild,
+                       &t.detailFooter, &t.subDetailHeader, &t.subDetail, &t.subDetailChild, &t.subDetailFooter})
+        if (*band)
+            bands.push_back(&**band);
+    for (auto& level : t.groups)
+        for (auto& group : level) {
+            bands.push_back(&group.header);
+            bands.push_back(&group.footer);
+            if (group.child)
+                bands.push_back(&*group.child);
+        }
+    return bands;
+}
+
 // The template and data of a seed.
 TGenTemplate GenerateTemplate(uint32_t seed);
 // The template and its data in words, a line per band.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -59,6 +60,10 @@ private:
     void CheckBody(const std::vector<TGenPage>& pages);
     // Whether the band of that memo's name prints its header again on new pages.
     bool Repeats(const QString& name) const;
+    // Whether every page or column break within the records repeats the headers of the groups
+    // going on: none but the title and the summary starts a new page by its flag, and the master
+    // band has no sub-reports, whose rows run on to a new page without repeats.
+    bool EveryBreakRepeats() const;
     void CheckPageBands(const std::vector<TGenPage>& pages);
     void CheckGeometry(const std::vector<TGenPage>& pages);
     void CheckCrossAndPictures(const std::vector<TGenPage>& pages);
@@ -186,6 +191,14 @@ bool TChecker::Repeats(const QString& name) const
     return false;
 }
 
+bool TChecker::EveryBreakRepeats() const
+{
+    if (!t_.masterSubReports.empty())
+        return false;
+    const std::vector<const TGenBand*> bands = RecordBands(t_);
+    return std::none_of(bands.begin(), bands.end(), [](const TGenBand* band) { return band->flags & bfFormNewPage; });
+}
+
 namespace {
 
 // What a break prints at the top of a page or column before the body goes on there: the headers
@@ -194,7 +207,12 @@ namespace {
 // stand and by the lines the records expect next.
 class TTopRepeats {
 public:
-    explicit TTopRepeats(const TExpectedBody& body) : body_(body) {}
+    // With everyBreakRepeats, every break of the body repeats the headers due (no band starts a
+    // page of its own accord, no sub-report's rows run on): a header that is due and missing is
+    // a fault too.
+    TTopRepeats(const TExpectedBody& body, bool everyBreakRepeats) : body_(body), everyBreakRepeats_(everyBreakRepeats)
+    {
+    }
 
     // A column begins; its body may go on with a band split before it whose part there holds
     // no line (a record's span reaches it with none of its lines).
@@ -206,10 +224,16 @@ public:
         outerBegin_ = -1;
         lastName_.clear();
     }
-    void BodyGoesOn()
+    // The body goes on with its line `next`; at the top of a page or column, what a break there
+    // should have repeated and did not, in words, or "".
+    std::string BodyGoesOn(int next, const std::function<bool(const QString&)>& repeats)
     {
+        std::string fault;
+        if (atTop_ && everyBreakRepeats_)
+            fault = Missing(next, repeats);
         atTop_ = false;
         lastName_.clear();
+        return fault;
     }
     // An object of a header, of a header's child or a later part of them, which the records do
     // not expect at their line `next`, prints again: what is wrong with that in words, or "".
@@ -249,7 +273,28 @@ public:
     }
 
 private:
+    // Certainly due: the header of a group that repeats, whose own lines (its header's, and for
+    // the child its child's) all printed before the break, while lines of the group's records or
+    // footer follow it. The band that asked for the break then lies inside the group, or is its
+    // child or footer; a header or child that asked and moved without a line printed is not told.
+    std::string Missing(int next, const std::function<bool(const QString&)>& repeats) const
+    {
+        std::string missing;
+        for (const TBodySpan& span : body_.spans) {
+            if (!span.group || !repeats(span.name) || next >= span.end || next <= span.headerEnd)
+                continue;
+            if (!repeated_.count({&span, false}))
+                missing += (missing.empty() ? "" : ", ") + ("the header \"" + span.header.toStdString() + "\" of ") +
+                           span.name.toStdString();
+            else if (span.childEnd > span.headerEnd && next > span.childEnd && !repeated_.count({&span, true}))
+                missing += (missing.empty() ? "" : ", ") + ("the child \"" + span.child.toStdString() + "\" of ") +
+                           span.name.toStdString();
+        }
+        return missing.empty() ? missing : "a break did not repeat " + missing;
+    }
+
     const TExpectedBody& body_;
+    const bool everyBreakRepeats_;
     bool atTop_ = false;   // nothing but repeats in the page's column yet
     bool emptyPartFirst_ = false;
     std::set<std::pair<const TBodySpan*, bool>> repeated_;   // header (false) or child (true) of a span
@@ -271,7 +316,7 @@ void TChecker::CheckBody(const std::vector<TGenPage>& pages)
         }
     const TExpectedBody body = ExpectedBody(t_);
     const QStringList& expected = body.lines;
-    TTopRepeats top(body);
+    TTopRepeats top(body, EveryBreakRepeats());
     QStringList printed;
     std::vector<int> pageOf;
     std::pair<size_t, int> place{SIZE_MAX, 0};   // the page and column of the last body object
@@ -305,7 +350,9 @@ void TChecker::CheckBody(const std::vector<TGenPage>& pages)
                     Fail(fault + " on page " + std::to_string(p + 1));
                 continue;
             }
-            top.BodyGoesOn();
+            if (const std::string fault = top.BodyGoesOn(next, [this](const QString& name) { return Repeats(name); });
+                !fault.empty())
+                Fail(fault + " on page " + std::to_string(p + 1));
             for (const QString& line : object.lines) {
                 printed << line;
                 pageOf.push_back(int(p) + 1);

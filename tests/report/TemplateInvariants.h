@@ -4,7 +4,8 @@
 // object that fits on no page); every record, group header and footer prints once and in order;
 // a header prints again only at the top of a page or column that its group (or its data band's
 // walk) goes on to, each once there, outer groups first, with its child unless the child moved
-// there itself; the footers' aggregates equal the direct computation over the records they cover; page numbers
+// there itself, and a group's header that repeats does print there when the template starts no
+// page by a band's flag nor runs sub-report rows on; the footers' aggregates equal the direct computation over the records they cover; page numbers
 // run 1..n with the total n; nothing lies below the bottom limit or over a page or column
 // footer; every page holds a band of the report's body; a column has one column footer; no two
 // printed objects of a page overlap; every object lies within a page column, and the body never
