@@ -410,9 +410,11 @@ void TDataFileActions::acOpenDATExecute()
     LoadDataFile();
 }
 
+// The data file is the one open when the readings are at rest: one opened meanwhile holds them
+// then, and written into the file open before they would replace that file's own readings.
 void TDataFileActions::acSaveDATExecute()
 {
-    SaveForOperator(Settings.DataFile);
+    WhenIdle([this] { SaveForOperator(Settings.DataFile); });
 }
 
 void TDataFileActions::acSaveAsDATExecute()

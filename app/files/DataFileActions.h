@@ -74,6 +74,8 @@ public:
     bool AtRest() const { return thread_.AtRest(); }
     // A pass has ended (and its save, if any, started): what waited for it may run.
     void PassEnded() { thread_.RunWaiting(); }
+    // The window has closed: nothing that waits, or is handed over later, runs.
+    void Stop() { thread_.Stop(); }
     // Work on the data file's thread is under way: a save or rescue file (Saving) or a load
     // (Loading).
     bool Busy() const { return thread_.Busy(); }

@@ -24,6 +24,8 @@ bool TDataFileThread::AtRest() const
 
 void TDataFileThread::WhenIdle(std::function<void()> next)
 {
+    if (stopped_)
+        return;
     if (AtRest()) {
         next();
         return;
@@ -73,5 +75,13 @@ void TDataFileThread::RunWaiting()
         waiting_.pop_front();
         RunUnattended(context_, next);
     }
+    emit Changed();
+}
+
+// What is dropped may hold scheduled polls: their release comes back through WhenIdle too.
+void TDataFileThread::Stop()
+{
+    stopped_ = true;
+    waiting_.clear();
     emit Changed();
 }

@@ -39,6 +39,9 @@ public:
     bool Waiting() const { return !waiting_.empty(); }
     // A pass has ended: what waited for it runs unless work started since keeps it waiting.
     void RunWaiting();
+    // The window has closed and the program ends: what waits is dropped, and nothing handed
+    // over later runs, so that no pass, dialog or change of the readings begins behind it.
+    void Stop();
 
 signals:
     // Work started or ended, or what waits changed.
@@ -57,4 +60,5 @@ private:
     std::exception_ptr error_;   // written by the thread, read once it has been joined
     TEnded ended_;
     std::deque<std::function<void()>> waiting_;
+    bool stopped_ = false;
 };

@@ -134,10 +134,12 @@ void TfmMain::StartPass(std::function<std::vector<TSilos*>()> choose, QAction* c
     });
 }
 
+// At rest the work runs at once, through WhenIdle all the same: once the window has closed it
+// runs no more.
 void TfmMain::WhenReadingsAtRest(QAction* chosen, std::function<void()> work)
 {
     if (DataFileActions->AtRest())
-        return work();
+        return DataFileActions->WhenIdle(std::move(work));
     DataFileActions->WhenIdle([this, chosen, work = std::move(work)] {
         if (chosen)
             aList.RunLater(*chosen, work);

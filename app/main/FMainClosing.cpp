@@ -38,6 +38,8 @@ void TfmMain::closeEvent(QCloseEvent* event)
 {
     if (std::exchange(FCloseAgreed, false)) {
         FClosing = true;
+        // What was chosen while the closing waited for the readings comes after it: none of it begins.
+        DataFileActions->Stop();
         event->accept();
         if (FClosingFromOutside && FClosedFromOutside)
             std::exchange(FClosedFromOutside, {})();

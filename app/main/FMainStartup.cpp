@@ -86,14 +86,20 @@ void TfmMain::CloseFromLogin()
 
 // The data file is still being read when the window comes up: the rescued readings are offered
 // once it is in, and the backup once they are (it tells whether the data file was read whole).
+// An ending asked from outside meanwhile asks nothing: neither is offered then.
 void TfmMain::FormShow()
 {
     acAutoRun->setChecked(AutoRunEnabled());
     Tag = 0;
     PortControl->BuildPortMenu();
     // Before the backup, which would copy a data file without them.
-    DataFileActions->OfferRescuedReadings();
     DataFileActions->WhenIdle([this] {
+        if (!FClosingFromOutside)
+            DataFileActions->OfferRescuedReadings();
+    });
+    DataFileActions->WhenIdle([this] {
+        if (FClosingFromOutside)
+            return;
         RunGuarded(this, [this] {
             const QString settingsFile = QString::fromStdString(FormStorage1->FileName());
             QStringList unread;

@@ -23,9 +23,10 @@ void TTIT::SaveToTable(TReadingsTable& table) const
     }
 }
 
+// The points stay until the rows replace them whole: a save beside the import reads the sensor
+// either as it was or as the table has it, never emptied.
 void TTIT::LoadFromQuery(const TReadingsQuery& query, int averagePeriod)
 {
-    ClearPoints();
     const auto rows = owner_ ? query.Rows(owner_->GetName(), owner_->GetMBAddr() + 1, owner_->No() + 1, no_ + 1)
                              : std::span<const TReadingValue>();
     std::vector<TTITPoint> points;

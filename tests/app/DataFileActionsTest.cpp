@@ -555,6 +555,34 @@ TEST_F(DataFileActionsTest, TheMenusSaveRunsOnTheDataFilesThreadAfterASaveUnderW
     EXPECT_EQ(FileValueAt(path, kPollTime + 1), 13.0);
 }
 
+// "Сохранить данные" chosen while another data file waits to be opened saves into the file that
+// is open when it runs: the readings then in memory are the other file's, and written into the
+// file chosen before they would replace its own readings.
+TEST_F(DataFileActionsTest, TheMenusSaveAfterAnotherFileIsOpenedWritesThatFile)
+{
+    TfmMain& main = StartDemo();
+    const QString path = window->Settings.DataFile;
+    const QString other = folders.HomeFile("other.dxml");
+    const TDateTime otherTime = EncodeDateTime(2024, 3, 2, 10, 0, 0, 0);
+    WriteText(other, "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                     "<point time=\"02.03.2024 10:00:00\" value=\"14\"/></tit></device></devices>");
+    NewPoint(kPollTime, 12);
+    main.DataFileActions->StartSave(path);
+    ThenFile(other);
+    for (QAction* action : {main.acOpenDAT, main.acSaveDAT}) {
+        action->setEnabled(true);
+        action->trigger();
+    }
+    ASSERT_TRUE(main.DataFileActions->Saving()) << "both wait for the save";
+    ASSERT_TRUE(Settled());
+
+    EXPECT_EQ(window->Settings.DataFile, other);
+    EXPECT_EQ(FileValueAt(path, kPollTime), 12.0) << "the file chosen before keeps its readings";
+    EXPECT_EQ(FileValueAt(path, otherTime), std::nullopt) << "the other file's readings went into it";
+    EXPECT_EQ(FileValueAt(other, otherTime), 14.0);
+    EXPECT_TRUE(modal.dialogs.empty());
+}
+
 TEST_F(DataFileActionsTest, AChangeWhileTheSaveRunsStaysUnsavedAndAFailedSaveMarksTheReadingsUnsaved)
 {
     TfmMain& main = StartDemo();
@@ -607,6 +635,57 @@ TEST_F(DataFileActionsTest, ClosingWaitsForASaveUnderWayAndSaysSo)
     EXPECT_FALSE(main.DataFileActions->Saving());
     EXPECT_TRUE(modal.questions.empty()) << "the readings were saved: nothing to ask";
     EXPECT_EQ(ReadAll(path), ReadAll(expected));
+    window.reset();
+}
+
+// What the operator chooses while the closing waits for a save comes after the closing: once the
+// window has closed, none of it begins. A pass begun then would run on behind no window, its
+// readings never saved, and the program's end would wait for it; a dialog would open over a
+// closed window.
+TEST_F(DataFileActionsTest, NothingChosenWhileTheClosingWaitsBeginsOnceTheWindowHasClosed)
+{
+    const struct {
+        const char* what;
+        std::function<QAction*(TfmMain&)> action;
+    } cases[] = {
+        {"a pass", [](TfmMain& main) { return main.acFullExchg; }},
+        {"the hardware configuration", [](TfmMain& main) { return main.acHardCnfg; }},
+        {"clearing the archive", [](TfmMain& main) { return main.acClearRetro; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfmMain& main = StartDemo();
+        FillHistories(main);
+        // A pass that began tells it before its end is taken in; one under way is still there.
+        int passes = 0;
+        QObject::connect(&main.Monitor.Passes, &TPassRunner::Started, &main, [&passes] { ++passes; });
+        main.DataFileActions->StartSave(window->Settings.DataFile);
+        ASSERT_FALSE(main.close()) << "the closing waits for the save";
+        QAction* action = c.action(main);
+        action->setEnabled(true);
+        action->trigger();
+        modal.shownDialogs.clear();
+        ASSERT_TRUE(WaitFor([&] { return !main.isVisible(); }));
+        EXPECT_TRUE(main.SendTH() == nullptr && passes == 0) << "a pass began after the closing";
+        EXPECT_TRUE(modal.shownDialogs.empty()) << "a dialog opened after the closing";
+        EXPECT_EQ(FirstSensor().PointCount(), 1000) << "the readings changed after the closing";
+        EXPECT_TRUE(main.DataFileActions->AtRest());
+        window.reset();
+    }
+
+    // Chosen before the closing, a pass still runs first, and its readings are saved before the
+    // window closes.
+    TfmMain& main = StartDemo();
+    FillHistories(main);
+    int passes = 0;
+    QObject::connect(&main.Monitor.Passes, &TPassRunner::Started, &main, [&passes] { ++passes; });
+    main.DataFileActions->StartSave(window->Settings.DataFile);
+    main.aList.UpdateAll();
+    ASSERT_TRUE(main.Execute(main.acFullExchg));
+    ASSERT_FALSE(main.close());
+    ASSERT_TRUE(WaitFor([&] { return !main.isVisible(); }));
+    EXPECT_EQ(passes, 1);
+    EXPECT_FALSE(main.Modified) << "the pass's readings were saved first";
     window.reset();
 }
 

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -299,6 +300,30 @@ TEST_F(StartupTest, TheDataFileIsReadBesideTheWindowAndWhatNeedsTheReadingsWaits
     ASSERT_EQ(first.PointCount(), 2) << "the pipe's point and the pass's";
     EXPECT_EQ(first.GetPoint(0)->Time, stored);
     EXPECT_EQ(first.GetPoint(0)->Value, 12.5);
+}
+
+// Asked to end from outside while the data file is still read at start, the program asks nothing
+// once the readings are in: neither the rescued readings (their file stays for the next start) nor
+// the backup are offered before the window closes.
+TEST_F(StartupTest, AnEndingFromOutsideDuringTheLoadAsksNothingOnceTheReadingsAreIn)
+{
+    TDataPipe pipe(folders.HomeFile("demo.dxml"), "<?xml version=\"1.0\"?>\n<devices/>\n");
+    const QString rescue = folders.HomeFile("Несохранённые показания 2026-01-02 03.04.05.dxml");
+    std::ofstream(rescue.toStdString(), std::ios::binary)
+        << "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+           "<point time=\"01.03.2024 10:00:00\" value=\"12.5\"/></tit></device></devices>";
+    modal.standingShown.clear();
+    auto window = std::make_unique<TMainWindowUnderTest>(QStringList{"Tavik_zuzid", "no_com"}, modal, false);
+    window->show();
+    ASSERT_TRUE(window->DataFileActions->Loading());
+    bool closed = false;
+    window->CloseFromOutside([&closed] { closed = true; });
+    pipe.Release();
+
+    ASSERT_TRUE(WaitFor([&] { return closed; }));
+    EXPECT_TRUE(modal.questions.empty());
+    EXPECT_TRUE(modal.standingShown.empty()) << "the backup was offered";
+    EXPECT_TRUE(QFile::exists(rescue)) << "kept for the next start";
 }
 
 TEST_F(StartupTest, TheProcedureEditorChangesTheProcedureOnlyOnOk)

@@ -590,6 +590,24 @@ TEST_P(ReadingsTable, CancellingTheImportKeepsWhatWasReadAndWhatWasNotReached)
     ExpectSamePoints(notReached.Points(), HourlyPoints(20, 9.0), "not reached");
 }
 
+// A sensor keeps its points while its rows are read, until they replace them whole: a save of
+// the data file beside the import never finds it emptied and writes it without its readings.
+TEST_P(ReadingsTable, ASensorKeepsItsPointsUntilItsRowsReplaceThem)
+{
+    const SampleTree sample;
+    Export(sample.tree);
+    THardConfig tree(2, 3, 3);
+    TTIT& first = *tree.GetMB(0)->GetSilos(0)->GetTIT(0);
+    first.AssignPoints(HourlyPoints(3, 1.0));
+    TestProgress progress;
+    progress.atRow = 1;   // the first row of the first sensor is read
+    std::vector<TTITPoint> whileRead;
+    progress.onRow = [&] { whileRead = first.Points(); };
+    Import(tree, &progress);
+    ExpectSamePoints(whileRead, HourlyPoints(3, 1.0), "while its rows are read");
+    ExpectSamePoints(first.Points(), sample.Tit(0, 0, 0).Points(), "once they are");
+}
+
 TEST_P(ReadingsTable, ExportRunsOnAWorkerThreadWithItsOwnConnection)
 {
     const SampleTree sample;
