@@ -17,6 +17,7 @@
 #include "app/schedule/TimerTh.h"
 #include "app/widgets/VSBPro.h"
 #include "core/Device/Device.h"
+#include "core/Exchange/BaseSendTH.h"
 #include "core/Exchange/CommutatorCommands.h"
 #include "core/Exchange/PassRunner.h"
 #include "core/ExchangeLog.h"
@@ -30,7 +31,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -168,6 +171,76 @@ TEST(BoardLinePassTest, AFullPassOverTheLineRepaintsTheBoardAndSavesTheDataFile)
     const QString debug = QString::fromUtf8(ReadAll(folders.HomeFile("debug.log")));
     EXPECT_TRUE(debug.contains(QStringLiteral("местного блока Р5-22К"))) << debug.toStdString();
     EXPECT_FALSE(debug.contains(QStringLiteral("контроллера с адресом 1")));
+
+    window->close();
+    window.reset();
+    line.Stop();
+}
+
+// "Прекратить опрос датчиков" pressed while the pass waits for a block that never answers: the
+// window goes on answering while the pass finishes its wait, a second press does nothing, and the
+// stop is told done once, after the pass has ended.
+TEST(BoardLinePassTest, AStopPressedDuringALineWaitLeavesTheWindowAnswering)
+{
+    TAppFolders folders;
+    TScriptedModal modal;
+    ft3sim::Simulator line;
+    line.localBlock().SetDefaultReadings(ft3sim::WordsForTemperature(20.0));
+    line.AddFault({.address = 1, .faults = {.silent = true}});
+    line.KeepLink(folders.HomeFile("COM3").toStdString());
+    line.Start();
+    WriteLineFolder(folders, 1, {{0, 0}}, "acShowErr.Checked=1\n");
+
+    auto window = std::make_unique<TMainWindowUnderTest>(QStringList{"/opt/Tavik_zuzid/Tavik_zuzid"}, modal);
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->Port->Enable()) << window->Port->Status();
+    // Long enough that the pass is still in its wait when the button comes back.
+    window->Settings.TimeoutData = 3000;
+    window->aList.UpdateAll();
+    ASSERT_TRUE(window->Execute(window->acFullExchg));
+    const auto blockAsked = [&] {
+        for (const ft3sim::Exchange& exchange : line.Exchanges())
+            if (exchange.valid && exchange.userData[1] == 1)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(blockAsked));
+    const TBaseSendTH* pass = window->SendTH();
+    ASSERT_NE(pass, nullptr);
+
+    const QString stopping = QStringLiteral("Выполняется принудительная остановка процесса опроса");
+    const QString stopped = QStringLiteral("Принудительная остановка процесса опроса выполнена");
+    window->btn1->click();
+    ASSERT_EQ(window->SendTH(), pass) << "the button waited for the pass";
+    ASSERT_FALSE(pass->Finished()) << "the button waited for the pass";
+    window->btn1->click();
+
+    // Turns of the window's event loop while the pass still waits on the line, and whether the
+    // stop was told done before the pass had ended.
+    int turnsWhileWaiting = 0;
+    bool doneBeforeTheEnd = false;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (window->SendTH() && !window->SendTH()->Finished()) {
+            ++turnsWhileWaiting;
+            doneBeforeTheEnd = doneBeforeTheEnd || ErrorLines(*window).contains(stopped);
+        }
+    });
+    turn.start();
+    ASSERT_TRUE(WaitFor([&] { return window->SendTH() == nullptr && ErrorLines(*window).contains(stopped); }));
+    turn.stop();
+    EXPECT_GT(turnsWhileWaiting, 0);
+    EXPECT_FALSE(doneBeforeTheEnd);
+
+    window->btn1->click();   // no pass any more
+    ASSERT_TRUE(WaitFor([&] { return !window->DataFileActions->Saving(); }));
+    QCoreApplication::processEvents();
+    const QStringList errors = ErrorLines(*window);
+    EXPECT_EQ(errors.count(stopping), 1) << errors.join('\n').toStdString();
+    EXPECT_EQ(errors.count(stopped), 1) << errors.join('\n').toStdString();
+    EXPECT_LT(errors.indexOf(stopping), errors.indexOf(stopped));
 
     window->close();
     window.reset();
