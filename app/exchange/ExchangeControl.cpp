@@ -39,11 +39,13 @@ TExchangeControl::TExchangeControl(TMonitor& monitor, const TExchangePage& page,
     connect(escape, &QShortcut::activated, this, [this] { RunGuarded(this, [this] { btn1Click(); }); });
 }
 
-// A pass still running when the window goes is stopped and waited for: its readings are not
-// taken in any more.
+// A pass still running when the window goes is stopped and waited for (to the end of its
+// current step): its readings are not taken in any more.
 TExchangeControl::~TExchangeControl()
 {
     monitor_.Passes.disconnect(this);
+    if (TBaseSendTH* pass = monitor_.Passes.SendTH())
+        pass->Terminate();
     monitor_.Passes.Release();
 }
 

@@ -247,6 +247,38 @@ TEST(BoardLinePassTest, AStopPressedDuringALineWaitLeavesTheWindowAnswering)
     line.Stop();
 }
 
+// The window going while its pass waits for a block that never answers stops the pass: once
+// the wait is over no other sensor is asked for.
+TEST(BoardLinePassTest, AWindowGoingDuringALineWaitStopsItsPass)
+{
+    TAppFolders folders;
+    TScriptedModal modal;
+    ft3sim::Simulator line;
+    line.AddFault({.address = 1, .faults = {.silent = true}});
+    line.KeepLink(folders.HomeFile("COM3").toStdString());
+    line.Start();
+    // One suspension of two sensors: two data requests in a whole pass.
+    WriteLineFolder(folders, 1, {{0, 0}});
+
+    auto window = std::make_unique<TMainWindowUnderTest>(QStringList{"/opt/Tavik_zuzid/Tavik_zuzid"}, modal);
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->Port->Enable()) << window->Port->Status();
+    window->Settings.TimeoutData = 3000;
+    window->aList.UpdateAll();
+    ASSERT_TRUE(window->Execute(window->acFullExchg));
+    const auto dataRequests = [&] {
+        size_t count = 0;
+        for (const ft3sim::Exchange& exchange : line.Exchanges())
+            count += exchange.valid && exchange.userData[1] == 1;
+        return count;
+    };
+    ASSERT_TRUE(WaitFor([&] { return dataRequests() > 0; }));
+    window.reset();
+    EXPECT_EQ(dataRequests(), 1u);
+    line.Stop();
+}
+
 TEST(BoardLinePassTest, ALineThatDiesMidPassShowsEverywhereAndIsUsedAgainWhenBack)
 {
     TAppFolders folders;
