@@ -7,7 +7,6 @@
 #include "core/Monitor.h"
 #include "platform/qt/TaskbarList.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,11 +39,13 @@ TExchangeControl::TExchangeControl(TMonitor& monitor, const TExchangePage& page,
     connect(escape, &QShortcut::activated, this, [this] { RunGuarded(this, [this] { btn1Click(); }); });
 }
 
-// A pass still running when the window goes is stopped and waited for: its readings are not
-// taken in any more.
+// A pass still running when the window goes is stopped and waited for (to the end of its
+// current step): its readings are not taken in any more.
 TExchangeControl::~TExchangeControl()
 {
     monitor_.Passes.disconnect(this);
+    if (TBaseSendTH* pass = monitor_.Passes.SendTH())
+        pass->Terminate();
     monitor_.Passes.Release();
 }
 
@@ -128,26 +129,25 @@ void TExchangeControl::tsExchgHide()
 
 void TExchangeControl::btn1Click()
 {
-    if (!monitor_.Passes.SendTH())
+    TBaseSendTH* pass = monitor_.Passes.SendTH();
+    // Pressed again while the pass is stopping: it is already asked.
+    if (!pass || pass->Terminated())
         return;
     monitor_.Log.Post(QStringLiteral("Выполняется принудительная остановка процесса опроса"), kLogError);
-    QCoreApplication::processEvents();
-    // The pass may have ended and been freed while the events were handled.
-    TBaseSendTH* pass = monitor_.Passes.SendTH();
-    if (!pass)
-        return;
+    // The pass ends its current step first (a read on the line lasts up to the port's time-out);
+    // the stop is done when its Finished arrives, while the window goes on answering.
     pass->Terminate();
-    // The pass's signals reach this thread queued, so waiting here cannot hold the pass up.
-    pass->WaitFor();
-    monitor_.Log.Post(QStringLiteral("Принудительная остановка процесса опроса выполнена"), kLogError);
-    QCoreApplication::processEvents();
 }
 
 void TExchangeControl::WMExchangeDone()
 {
-    if (!monitor_.Passes.SendTH())
+    const TBaseSendTH* pass = monitor_.Passes.SendTH();
+    if (!pass)
         return;
+    const bool stopped = pass->Terminated();
     monitor_.Passes.Release();
+    if (stopped)
+        monitor_.Log.Post(QStringLiteral("Принудительная остановка процесса опроса выполнена"), kLogError);
     if (ExchangeFinished)
         ExchangeFinished();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Running a poll pass from the main window: the context's pass runner makes the pass of the
 // configured kind for the suspensions handed over, the exchange page shows its progress and
-// title while the main menu is off, the stop button (or Escape) ends it early, and the runner's
-// Finished ends the pass: the pass is waited for and freed, and the window is told to take in
+// title while the main menu is off, the stop button (or Escape) asks it to end early, and the
+// runner's Finished ends the pass: the pass is freed, and the window is told to take in
 // the new readings. The taskbar and the notification log follow the runner's signals too.
 // At most one pass exists at a time; the window's SendTH() shows it.
 #include <QObject>
@@ -44,11 +44,12 @@ public:
     // Makes the pass of Settings.ControllerKind for the suspensions and shows the exchange page,
     // which starts it. Raises, with nothing made, while a pass exists or for an unknown kind.
     void StartPass(const std::vector<TSilos*>& silos);
-    // The stop button: asks the pass to stop and waits for it; the pass still ends through
-    // the runner's Finished.
+    // The stop button: asks the pass to stop and returns at once; the pass ends through the
+    // runner's Finished. Nothing while no pass runs or one is stopping.
     void btn1Click();
-    // The runner's Finished (WM_EXCHANGE_DONE): the pass is waited for and freed, then
-    // ExchangeFinished runs.
+    // The runner's Finished (WM_EXCHANGE_DONE): the pass, which has ended, is freed; a stopped
+    // one is logged as stopped; then ExchangeFinished runs. Called directly, it waits for the
+    // pass's end, and the Finished that follows finds no pass.
     void WMExchangeDone();
 
     // What the window does with a finished pass's readings.

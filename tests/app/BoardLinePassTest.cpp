@@ -18,6 +18,7 @@
 #include "app/schedule/TimerTh.h"
 #include "app/widgets/VSBPro.h"
 #include "core/Device/Device.h"
+#include "core/Exchange/BaseSendTH.h"
 #include "core/Exchange/CommutatorCommands.h"
 #include "core/Exchange/PassRunner.h"
 #include "core/ExchangeLog.h"
@@ -31,7 +32,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -170,6 +173,109 @@ TEST(BoardLinePassTest, AFullPassOverTheLineRepaintsTheBoardAndSavesTheDataFile)
     window->close();
     window.reset();
     line.Stop();
+}
+
+// A line whose local block never answers, and a window on it whose full pass over one suspension
+// of two sensors (two data requests) waits three seconds for each reply: long enough that the
+// pass still waits when the test acts.
+namespace {
+
+struct TSilentBlockPass {
+    TSilentBlockPass()
+    {
+        line.AddFault({.address = 1, .faults = {.silent = true}});
+        line.KeepLink(folders.HomeFile("COM3").toStdString());
+        line.Start();
+    }
+
+    // Starts the pass and returns once its first data request is out; false when it never went.
+    bool StartAndWaitOnTheBlock(const QByteArray& windowKeys = {})
+    {
+        WriteLineFolder(folders, 1, {{0, 0}}, windowKeys);
+        window = std::make_unique<TMainWindowUnderTest>(QStringList{"/opt/Tavik_zuzid/Tavik_zuzid"}, modal);
+        window->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->Port->Enable()) << window->Port->Status();
+        window->Settings.TimeoutData = 3000;
+        window->aList.UpdateAll();
+        return window->Execute(window->acFullExchg) && WaitFor([this] { return BlockRequests() > 0; });
+    }
+
+    size_t BlockRequests() const
+    {
+        size_t count = 0;
+        for (const ft3sim::Exchange& exchange : line.Exchanges())
+            count += exchange.valid && exchange.userData[1] == 1;
+        return count;
+    }
+
+    TAppFolders folders;
+    TScriptedModal modal;
+    ft3sim::Simulator line;
+    std::unique_ptr<TMainWindowUnderTest> window;
+};
+
+} // namespace
+
+// "Прекратить опрос датчиков" pressed while the pass waits for the block: the window goes on
+// answering while the pass finishes its wait, a second press does nothing, and the stop is told
+// done once, after the pass has ended.
+TEST(BoardLinePassTest, AStopPressedDuringALineWaitLeavesTheWindowAnswering)
+{
+    TSilentBlockPass silent;
+    ASSERT_TRUE(silent.StartAndWaitOnTheBlock("acShowErr.Checked=1\n"));
+    TMainWindowUnderTest& window = *silent.window;
+    const TBaseSendTH* pass = window.SendTH();
+    ASSERT_NE(pass, nullptr);
+
+    const QString stopping = QStringLiteral("Выполняется принудительная остановка процесса опроса");
+    const QString stopped = QStringLiteral("Принудительная остановка процесса опроса выполнена");
+    window.btn1->click();
+    ASSERT_EQ(window.SendTH(), pass) << "the button waited for the pass";
+    ASSERT_FALSE(pass->Finished()) << "the button waited for the pass";
+    window.btn1->click();
+
+    // Turns of the window's event loop while the pass still waits on the line, and whether the
+    // stop was told done before the pass had ended.
+    int turnsWhileWaiting = 0;
+    bool doneBeforeTheEnd = false;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (window.SendTH() && !window.SendTH()->Finished()) {
+            ++turnsWhileWaiting;
+            doneBeforeTheEnd = doneBeforeTheEnd || ErrorLines(window).contains(stopped);
+        }
+    });
+    turn.start();
+    ASSERT_TRUE(WaitFor([&] { return window.SendTH() == nullptr && ErrorLines(window).contains(stopped); }));
+    turn.stop();
+    EXPECT_GT(turnsWhileWaiting, 0);
+    EXPECT_FALSE(doneBeforeTheEnd);
+
+    window.btn1->click();   // no pass any more
+    ASSERT_TRUE(WaitFor([&] { return !window.DataFileActions->Saving(); }));
+    QCoreApplication::processEvents();
+    const QStringList errors = ErrorLines(window);
+    EXPECT_EQ(errors.count(stopping), 1) << errors.join('\n').toStdString();
+    EXPECT_EQ(errors.count(stopped), 1) << errors.join('\n').toStdString();
+    EXPECT_LT(errors.indexOf(stopping), errors.indexOf(stopped));
+    EXPECT_EQ(silent.BlockRequests(), 1u) << "the second sensor was asked for after the stop";
+
+    window.close();
+    silent.window.reset();
+    silent.line.Stop();
+}
+
+// The window going while its pass waits for the block stops the pass: once the wait is over no
+// other sensor is asked for.
+TEST(BoardLinePassTest, AWindowGoingDuringALineWaitStopsItsPass)
+{
+    TSilentBlockPass silent;
+    ASSERT_TRUE(silent.StartAndWaitOnTheBlock());
+    silent.window.reset();
+    EXPECT_EQ(silent.BlockRequests(), 1u);
+    silent.line.Stop();
 }
 
 TEST(BoardLinePassTest, ALineThatDiesMidPassShowsEverywhereAndIsUsedAgainWhenBack)
