@@ -18,6 +18,7 @@
 #include "app/files/DataFileActions.h"
 #include "app/main/FMain.h"
 #include "app/main/Interaction.h"
+#include "bench/datafile_stall/LoopTurns.h"
 #include "base/Format.h"
 #include "base/HexText.h"
 #include "core/DataFile/DataFile.h"
@@ -210,34 +211,6 @@ const TProgramFolder& FolderFor(int pointsPerSensor)
     return *folder;
 }
 
-// Runs the event loop until `done`, with a 5 ms timer; returns the longest gap between its turns.
-template <class Start, class Done>
-double LongestTurn(Start start, Done done)
-{
-    double longest = 0;
-    QEventLoop loop;
-    QTimer tick;
-    Clock::time_point last = Clock::now();
-    const auto turn = [&] {
-        const Clock::time_point now = Clock::now();
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
-    };
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        turn();
-        if (done())
-            loop.quit();
-    });
-    tick.start(5);
-    QTimer::singleShot(0, &loop, [&] {
-        last = Clock::now();
-        start();
-        turn();
-    });
-    loop.exec();
-    return longest;
-}
-
 struct TPassTimes {
     double End = 0;     // ms from the pass's end until the window has handled it
     double Stall = 0;   // the longest turn from the pass's start until its save has ended
@@ -255,19 +228,21 @@ TPassTimes RunPass(TBenchWindow& window)
         &passes, &TPassRunner::Finished, &window,
         [&] { times.End = std::chrono::duration<double, std::milli>(Clock::now() - ended).count(); },
         Qt::QueuedConnection);
-    times.Stall = LongestTurn(
+    times.Stall = MeasureTurns(
         [&] {
             window.aList.UpdateAll();
             if (!window.Execute(window.acFullExchg))
                 throw std::runtime_error("the pass did not start");
         },
-        [&] { return !window.SendTH() && !window.DataFileActions->Saving(); });
+        [&] { return !window.SendTH() && !window.DataFileActions->Saving(); })
+                      .longestMs;
     QObject::disconnect(atEnd);
     QObject::disconnect(handled);
     return times;
 }
 
-// Starts the program and waits until the window is up and its history is in.
+// Starts the program and waits until the window is up and its history is in (the data file is read
+// beside the window).
 std::unique_ptr<TBenchWindow> StartProgram()
 {
     auto window = std::make_unique<TBenchWindow>(QStringList{QStringLiteral("Tavik_zuzid"), QStringLiteral("no_com")});
@@ -275,7 +250,7 @@ std::unique_ptr<TBenchWindow> StartProgram()
     const Clock::time_point deadline = Clock::now() + std::chrono::minutes(5);
     do
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    while ((window->DataFileActions->Saving() || (window->aList.UpdateAll(), !window->acFullExchg->isEnabled())) &&
+    while ((!window->DataFileActions->AtRest() || (window->aList.UpdateAll(), !window->acFullExchg->isEnabled())) &&
            Clock::now() < deadline);
     return window;
 }

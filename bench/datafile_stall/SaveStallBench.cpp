@@ -14,6 +14,7 @@
 //   file into a fresh tree on the calling thread (goal: at most 1.2). "--large" adds 20M points
 //   (4,000 sensors, about 1.6 GB on disk).
 #include "app/files/DataFileActions.h"
+#include "bench/datafile_stall/LoopTurns.h"
 #include "bench/common/QtBenchmarkMain.h"
 #include "bench/common/TakeFlag.h"
 #include "core/DataFile/DataFile.h"
@@ -41,16 +42,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPointsPerSensor = 5000;
 constexpr int kSilosPerBlock = 8;
 constexpr int kSensorsPerSilos = 5;
-
-// The resident memory of the process in bytes.
-double ResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/statm"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = status.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096 : 0;
-}
 
 // Blocks of 40 sensors each.
 std::unique_ptr<THardConfig> EmptyTree(int blocks)
@@ -122,45 +113,6 @@ const QString& DataFileOf(int blocks)
         SaveDataFile(*tree, path);
     }
     return path;
-}
-
-struct TTurns {
-    double longestMs = 0;
-    double peakBytes = 0;
-    double seconds = 0;
-};
-
-// Runs the event loop with a 5 ms timer from start until `ended`, and measures the longest gap
-// between the loop's turns, the highest resident memory seen and the time it took.
-template <class Start, class Ended>
-TTurns MeasureTurns(Start start, Ended ended)
-{
-    TTurns turns;
-    turns.peakBytes = ResidentBytes();
-    QEventLoop loop;
-    QTimer tick;
-    Clock::time_point last = Clock::now();
-    const Clock::time_point begin = last;
-    const auto turn = [&] {
-        const Clock::time_point now = Clock::now();
-        turns.longestMs = std::max(turns.longestMs, std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
-    };
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        turn();
-        turns.peakBytes = std::max(turns.peakBytes, ResidentBytes());
-        if (ended())
-            loop.quit();
-    });
-    tick.start(5);
-    QTimer::singleShot(0, &loop, [&] {
-        last = Clock::now();
-        start();
-        turn();
-    });
-    loop.exec();
-    turns.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    return turns;
 }
 
 template <class Start, class Ended>

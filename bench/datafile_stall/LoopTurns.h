@@ -1,0 +1,60 @@
+// The window's event loop measured while work runs beside it: the longest gap between its turns,
+// the highest resident memory seen and the time it took.
+#pragma once
+
+#include <QEventLoop>
+#include <QFile>
+#include <QList>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+
+// The resident memory of the process in bytes.
+inline double ResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = status.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 : 0;
+}
+
+struct TTurns {
+    double longestMs = 0;
+    double peakBytes = 0;
+    double seconds = 0;
+};
+
+// Runs the event loop with a 5 ms timer from `start` until `ended` holds.
+template <class Start, class Ended>
+TTurns MeasureTurns(Start start, Ended ended)
+{
+    using Clock = std::chrono::steady_clock;
+    TTurns turns;
+    turns.peakBytes = ResidentBytes();
+    QEventLoop loop;
+    QTimer tick;
+    Clock::time_point last = Clock::now();
+    const Clock::time_point begin = last;
+    const auto turn = [&] {
+        const Clock::time_point now = Clock::now();
+        turns.longestMs = std::max(turns.longestMs, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    };
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        turn();
+        turns.peakBytes = std::max(turns.peakBytes, ResidentBytes());
+        if (ended())
+            loop.quit();
+    });
+    tick.start(5);
+    QTimer::singleShot(0, &loop, [&] {
+        last = Clock::now();
+        start();
+        turn();
+    });
+    loop.exec();
+    turns.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    return turns;
+}
