@@ -21,6 +21,7 @@ TProgressThread::~TProgressThread()
 {
     Cancel();
     wait();
+    Ended();
 }
 
 void TProgressThread::SetMaximum(qint64 maximum)
@@ -61,4 +62,5 @@ void TProgressThread::run()
             PostExchangeLog(log_, e.what(), kLogError);
     }
     emit RowsDoneChanged(rowsDone_.load());
+    ended_.store(true, std::memory_order_release);
 }

@@ -35,9 +35,9 @@ public:
     bool Completed() const { return completed_.load(); }
     qint64 RowsDone() const { return rowsDone_.load(); }
     // The error the work ended with; empty when none. Read once the worker has ended.
-    QString Error() const { return error_; }
+    QString Error() const { return Ended() ? error_ : QString(); }
     // The same error as it was raised, for a caller that raises it again; null when none.
-    std::exception_ptr Failure() const { return failure_; }
+    std::exception_ptr Failure() const { return Ended() ? failure_ : nullptr; }
     // Called by the work: its error is told by whoever ran it, from Error(), and is no red line
     // (a work that runs by itself tells it on the channel always shown, once).
     void LeaveErrorToCaller() { errorToLog_ = false; }
@@ -57,6 +57,10 @@ private:
     std::atomic<bool> completed_{false};
     std::atomic<qint64> rowsDone_{0};
     std::atomic<qint64> step_{1};   // rows between two signals
+    std::atomic<bool> ended_{false};  // run() has returned
+    // QThread's end and wait synchronise inside Qt, where the thread sanitizer cannot see them:
+    // reading this flag pairs with the last store of run(), so what the worker wrote is seen.
+    bool Ended() const { return ended_.load(std::memory_order_acquire); }
     qint64 nextSignal_ = 1;         // worker thread only
     QString error_;                 // written by the worker before it ends
     std::exception_ptr failure_;    // likewise
