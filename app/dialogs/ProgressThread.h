@@ -35,9 +35,9 @@ public:
     bool Completed() const { return completed_.load(); }
     qint64 RowsDone() const { return rowsDone_.load(); }
     // The error the work ended with; empty when none. Read once the worker has ended.
-    QString Error() const { return Ended() ? error_ : QString(); }
+    QString Error() const { Ended(); return error_; }
     // The same error as it was raised, for a caller that raises it again; null when none.
-    std::exception_ptr Failure() const { return Ended() ? failure_ : nullptr; }
+    std::exception_ptr Failure() const { Ended(); return failure_; }
     // Called by the work: its error is told by whoever ran it, from Error(), and is no red line
     // (a work that runs by itself tells it on the channel always shown, once).
     void LeaveErrorToCaller() { errorToLog_ = false; }
