@@ -50,7 +50,7 @@ TfmProgress::TfmProgress(TProgressThread& worker, const QString& caption, qint64
     connect(&worker_, &TProgressThread::MaximumChanged, this, [this](qint64 m) { SetMaximum(m); }, Qt::QueuedConnection);
     connect(&worker_, &TProgressThread::RowsDoneChanged, this, [this](qint64 rows) { SetRowsDone(rows); },
             Qt::QueuedConnection);
-    connect(&worker_, &QThread::finished, this, [this] {
+    connect(&worker_, &TProgressThread::WorkEnded, this, [this] {
         workerEnded_ = true;
         reject();
     }, Qt::QueuedConnection);

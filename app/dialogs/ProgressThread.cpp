@@ -62,5 +62,6 @@ void TProgressThread::run()
             PostExchangeLog(log_, e.what(), kLogError);
     }
     emit RowsDoneChanged(rowsDone_.load());
+    emit WorkEnded();
     ended_.store(true, std::memory_order_release);
 }

@@ -46,6 +46,10 @@ signals:
     // The rows done so far; sent a few hundred times over the whole work, and once at its end.
     void RowsDoneChanged(qint64 rows);
     void MaximumChanged(qint64 maximum);
+    // The work has ended: the worker's last signal, sent before its end is published. Queued to
+    // a receiver, QThread's finished would have Qt read this object on the worker's thread after
+    // that, in no order the thread sanitizer sees with the object's end.
+    void WorkEnded();
 
 protected:
     void run() override;

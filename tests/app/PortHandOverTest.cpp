@@ -156,7 +156,7 @@ TEST_F(PortHandOverTest, AnExceptionFromAMenuCommandIsToldInABox)
 {
     std::vector<std::pair<std::string, TColor>> log;
     auto window = Start();
-    QObject::connect(&window->Monitor.Log, &TExchangeLog::Line,
+    QObject::connect(&window->Monitor.Log, &TExchangeLog::Line, window.get(),
                      [&](const QString& text, TColor colour) { log.emplace_back(text.toStdString(), colour); });
     window->aList.SetWork(window->acAbout, [] { throw Exception("Тайм-аут при приёме"); });
     modal.ThenAnswer(QMessageBox::Ok);
