@@ -16,7 +16,9 @@
 #include "platform/posix/ProgramFolder.h"
 #include "platform/qt/InstanceChannel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -196,6 +198,38 @@ TEST_F(PortHandOverTest, TheStatusBarFollowsThePortWhileAnExchangeHoldsTheLine)
     EXPECT_EQ(window->sBarPanels[0]->Text(), "COM1 - неактивен");
     finish.set_value();
     exchange.join();
+}
+
+// A command that waits on the line from its worker (clearing a silent controller's archive) shows
+// the hourglass over the window while it waits, and takes it back when it ends.
+TEST_F(PortHandOverTest, ACommandWaitingOnTheLineShowsTheHourglassUntilItEnds)
+{
+    auto window = Start();
+    ASSERT_TRUE(window->Port->Enable()) << window->Port->Status();
+    TfmControllers dialog(window.get());
+    dialog.Port = window->Port;
+    dialog.edAddr->setValue(7);
+    dialog.edClrTO->setValue(600);   // never waited for to its end
+    const auto hourglass = [] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::WaitCursor;
+    };
+    bool shownWhileWaiting = false;
+    modal.standingScripts[QStringLiteral("fmProgress")] = [&](QDialog& shown) {
+        auto& progress = static_cast<TfmProgress&>(shown);
+        QTimer::singleShot(0, &progress, [&] {
+            shownWhileWaiting = WaitFor(hourglass);
+            progress.btCancel->click();
+        });
+        return progress.exec();
+    };
+    modal.ThenAnswer(QMessageBox::Ok);
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    dialog.btClearArchive->click();
+    EXPECT_TRUE(shownWhileWaiting);
+    EXPECT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }));
+    ASSERT_EQ(modal.questions.size(), 1u);
+    EXPECT_EQ(modal.questions[0], QStringLiteral("Не удалось очистить архив измерений:\nКоманда прервана оператором"));
 }
 
 // Another instance asks for the port while a silent controller is waited for (clearing its
