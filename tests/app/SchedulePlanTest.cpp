@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <future>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -217,8 +218,9 @@ TEST(SchedulePlanTest, ThePlansOwnWalkTellsOfRemovals)
     EXPECT_EQ(plan.Count(), 1u);
 }
 
-// An entry the schedule's thread removes reaches the list on the window's thread, once the
-// window's loop turns: the views are never told of it from the schedule's thread.
+// An entry the schedule's thread removes reaches the list on the window's thread: the views are
+// never told of it from the schedule's thread. That thread runs on meanwhile, as it does in the
+// program, so that nothing but the delivery itself orders its walk before the window's reading.
 TEST(SchedulePlanTest, AnEntryTheThreadRemovesReachesTheListOnTheWindowsThread)
 {
     TSchedulePlan plan;
@@ -226,9 +228,15 @@ TEST(SchedulePlanTest, AnEntryTheThreadRemovesReachesTheListOnTheWindowsThread)
     model.Assign({Once(Dec9(8, 0, 0)), Once(Dec9(9, 0, 0))});
     std::vector<QThread*> resetOn;
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { resetOn.push_back(QThread::currentThread()); });
-    std::thread([&plan] { plan.Walk(Dec9(8, 30, 0), Dec9(8, 30, 0)); }).join();
-    EXPECT_TRUE(resetOn.empty());
-    ASSERT_TRUE(WaitFor([&] { return !resetOn.empty(); }));
+    std::promise<void> seen;
+    std::thread schedule([&plan, end = seen.get_future()] {
+        plan.Walk(Dec9(8, 30, 0), Dec9(8, 30, 0));
+        end.wait();
+    });
+    const bool told = WaitFor([&] { return !resetOn.empty(); });
+    seen.set_value();
+    schedule.join();
+    ASSERT_TRUE(told);
     EXPECT_EQ(resetOn, std::vector<QThread*>{QThread::currentThread()});
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.index(0).data().toString(), QStringLiteral("Один раз 09.12.24 09:00:00"));
