@@ -108,7 +108,7 @@ bool RunUnderProgress(QWidget* parent, const QString& caption, qint64 maximum,
     // then the work stops at its next step rather than run on.
     if (worker.isRunning())
         worker.Cancel();
-    worker.wait();
+    worker.WaitForEnd();
     if (outcome)
         *outcome = {worker.Completed(), worker.RowsDone(), worker.Error(), worker.Failure()};
     return worker.Completed();

@@ -20,8 +20,7 @@ TProgressThread::TProgressThread(TWork work, ExchangeLogSink log) : work_(std::m
 TProgressThread::~TProgressThread()
 {
     Cancel();
-    wait();
-    Ended();
+    WaitForEnd();
 }
 
 void TProgressThread::SetMaximum(qint64 maximum)

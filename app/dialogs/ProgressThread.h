@@ -23,6 +23,10 @@ public:
     // Asks the work to stop and waits for it.
     ~TProgressThread() override;
 
+    // Waits until the worker has ended, in an order the thread sanitizer sees too (QThread's
+    // wait makes it inside Qt), so that whatever the work touched is the caller's again.
+    void WaitForEnd() { wait(); Ended(); }
+
     void AdvanceRow() override;
     void TakeBackRows(qint64 rows) override;
     bool IsCancelled() const override { return cancelled_.load(std::memory_order_relaxed); }

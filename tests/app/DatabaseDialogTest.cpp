@@ -205,7 +205,7 @@ protected:
                 },
                 Qt::DirectConnection);
             const int result = dialog.exec();
-            worker.wait();
+            worker.WaitForEnd();
             QObject::disconnect(hold);
             EXPECT_TRUE(pressed.load()) << "the work ended before it was cancelled";
             return result;
