@@ -87,11 +87,17 @@ void TBaseSendTH::WaitFor()
 void TBaseSendTH::Run()
 {
     LowerThreadPriority();
+    // A command that changes what the line answers is never broken into: the pass begins once it
+    // has ended, or ends unbegun when stopped meanwhile.
+    const TLineOwner::TTurn turn = Line.Owner.Take(TLineHolder::Pass, [this] { return Terminated(); }, [this](TLineHolder) {
+        SetStatus(QStringLiteral("Ожидание окончания команды на линии"));
+    });
     // A pass logs its own failures; whatever still escapes cut the pass short: it is told as a
     // failure, the pass ends as an error, and the window still gets its end.
     std::optional<std::string> escaped;
     try {
-        Execute();
+        if (turn)
+            Execute();
     } catch (const std::exception& e) {
         escaped = e.what();
     } catch (...) {
