@@ -225,13 +225,17 @@ void TBaseSendTH::CheckRelay()
     const qsizetype dash = message.indexOf(QStringLiteral(" -"));
     const QString prefix = dash < 0 ? message : message.left(dash + 1);
     PostLog(QStringLiteral("Включаем реле - ").append(message), kLogSent);
-    SetStatus(QStringLiteral("Реле включено - ") + prefix);
+    // A silent commutator is tried fifteen times: the title says the relay is on only once it
+    // has answered.
+    SetStatus(QStringLiteral("Включение реле - ") + prefix);
     const int duration = Settings.RelayDuration;
     SetProgress(0, duration * 10);
     const int64_t start = TickMs();
     // A relay that did not answer is a failure of the line: the alarm may not be sounding.
     const bool switchedOn = SwitchRelay(Line, Settings, Log, true);
-    if (!switchedOn) {
+    if (switchedOn) {
+        SetStatus(QStringLiteral("Реле включено - ") + prefix);
+    } else {
         PostLineFailure(QStringLiteral("Не удалось включить реле - ").append(message).toStdString());
         SetStatus(QStringLiteral("Реле не включено - ") + prefix);
     }
