@@ -222,22 +222,21 @@ void TfmControllers::btGetTimeClick()
     edTime->setTime(clock.time());
 }
 
+// The computer's time is taken when the command goes out, which may be after a pass has ended.
 void TfmControllers::btSetTimeClick()
 {
-    TDateTime value = 0;
-    if (AskUser(this, QMessageBox::Question, QStringLiteral("Установить текущее время компьютера?"),
+    const bool computersTime =
+        AskUser(this, QMessageBox::Question, QStringLiteral("Установить текущее время компьютера?"),
                 QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes) {
-        value = Now();
-    } else {
-        const QDate date = edDate->date();
-        const QTime time = edTime->time();
-        value = EncodeDate(date.year(), date.month(), date.day())
-                + EncodeTime(time.hour(), time.minute(), time.second(), time.msec());
-    }
+        == QMessageBox::Yes;
+    const QDate date = edDate->date();
+    const QTime time = edTime->time();
+    const TDateTime shown = EncodeDate(date.year(), date.month(), date.day())
+                            + EncodeTime(time.hour(), time.minute(), time.second(), time.msec());
     TCommPort& port = CommandPort();
     const uint8_t address = Address();
-    OnLine(btSetTime->text(), TLineUse::ChangesState, [&](TProgressThread&) { SetControllerTime(port, address, value); });
+    OnLine(btSetTime->text(), TLineUse::ChangesState,
+           [&](TProgressThread&) { SetControllerTime(port, address, computersTime ? Now() : shown); });
 }
 
 // Clearing takes the controller up to the time-out given: the operator may stop waiting for it.

@@ -460,6 +460,41 @@ TEST_F(ControllersLineTest, ClearingTheArchiveWaitsForTheArchivePassReadingDoesN
             EXPECT_EQ(tree.GetMB(0)->GetSilos(s)->GetTIT(t)->PointCount(), 4) << "every record read: " << s << ":" << t;
 }
 
+// "Установить время" with the computer's time, pressed while a pass holds the line, gives the
+// controller the time when the command goes out after the pass, not the one when it was pressed.
+TEST_F(ControllersLineTest, TheComputersTimeIsTakenWhenTheCommandGoesOut)
+{
+    THardConfig tree(1, 1, 6);
+    TPassRunner runner(line);
+    int ended = 0;
+    QObject::connect(&runner, &TPassRunner::Finished, &dialog, [&] { ++ended; });
+    TPassGate gate(runner, QStringLiteral("Выборка из КВЛ архивного блока №0"));
+    TBaseSendTH* pass = runner.Create(Settings, {tree.GetMB(0)->GetSilos(0)});
+    ASSERT_NE(pass, nullptr);
+    pass->Start();
+    ASSERT_TRUE(WaitFor([&] { return gate.Held(); }));
+
+    const TDateTime pressed = Now();
+    TDateTime released = 0;
+    modal.standingScripts[kProgress] = [&](QDialog& shown) {
+        auto& progress = static_cast<TfmProgress&>(shown);
+        QTimer::singleShot(0, &progress, [&] {
+            // Three seconds go by while the pass holds the line.
+            WaitFor([&] { return SecondsApart(Now(), pressed) >= 3; }, std::chrono::seconds(10));
+            released = Now();
+            gate.Open();
+        });
+        return progress.exec();
+    };
+    modal.ThenAnswer(QMessageBox::Yes);
+    dialog.btSetTime->click();
+    ASSERT_TRUE(WaitFor([&] { return ended == 1; }));
+    runner.Release();
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_LE(SecondsApart(collector->Clock(), released), 1);
+    EXPECT_GE(SecondsApart(collector->Clock(), pressed), 2);
+}
+
 TEST_F(ControllersLineTest, EveryParameterIsReadIntoItsControls)
 {
     collector->SetParameter(332, 5, {0xC8});
