@@ -227,6 +227,7 @@ TEST(SchedulePlanTest, AnEntryTheThreadRemovesReachesTheListOnTheWindowsThread)
     TPlanModel model(plan);
     model.Assign({Once(Dec9(8, 0, 0)), Once(Dec9(9, 0, 0))});
     std::vector<QThread*> resetOn;
+    // No context object: the receiver runs on whichever thread resets the list, which is checked.
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { resetOn.push_back(QThread::currentThread()); });
     std::promise<void> seen;
     std::thread schedule([&plan, end = seen.get_future()] {
