@@ -50,6 +50,16 @@ protected:
         window->show();
         return window;
     }
+    // The controllers' dialog on the window's line, its commands for controller 7, which nothing
+    // on this line answers: clearing its archive waits the seconds given.
+    static std::unique_ptr<TfmControllers> SilentController(TfmMain& window, int clearSeconds)
+    {
+        auto dialog = std::make_unique<TfmControllers>(&window);
+        dialog->Line = &window.Monitor.SharedCommPort;
+        dialog->edAddr->setValue(7);
+        dialog->edClrTO->setValue(clearSeconds);
+        return dialog;
+    }
 
     TAppFolders folders;
     TScriptedModal modal;
@@ -206,10 +216,7 @@ TEST_F(PortHandOverTest, ACommandWaitingOnTheLineShowsTheHourglassUntilItEnds)
 {
     auto window = Start();
     ASSERT_TRUE(window->Port->Enable()) << window->Port->Status();
-    TfmControllers dialog(window.get());
-    dialog.Port = window->Port;
-    dialog.edAddr->setValue(7);
-    dialog.edClrTO->setValue(600);   // never waited for to its end
+    const auto dialog = SilentController(*window, 600);   // never waited for to its end
     const auto hourglass = [] {
         const QCursor* cursor = QApplication::overrideCursor();
         return cursor && cursor->shape() == Qt::WaitCursor;
@@ -225,7 +232,7 @@ TEST_F(PortHandOverTest, ACommandWaitingOnTheLineShowsTheHourglassUntilItEnds)
     };
     modal.ThenAnswer(QMessageBox::Ok);
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);
-    dialog.btClearArchive->click();
+    dialog->btClearArchive->click();
     EXPECT_TRUE(shownWhileWaiting);
     EXPECT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }));
     ASSERT_EQ(modal.questions.size(), 1u);
@@ -239,10 +246,7 @@ TEST_F(PortHandOverTest, AReleaseDuringAControllerCommandWaitsForTheLineNotTheWi
 {
     auto window = Start();
     ASSERT_TRUE(window->Port->Enable()) << window->Port->Status();
-    TfmControllers dialog(window.get());
-    dialog.Line = &window->Monitor.SharedCommPort;
-    dialog.edAddr->setValue(7);
-    dialog.edClrTO->setValue(2);   // nothing answers on this line: two seconds of waiting
+    const auto dialog = SilentController(*window, 2);   // two seconds of waiting
 
     TInstanceChannel other(QString::fromStdString(RuntimeFolder()), QStringLiteral("Tavik_zuzid"));
     const QByteArray release = MakePortReleaseMessage(1, QString::fromStdString(window->Port->Device()));
@@ -269,7 +273,7 @@ TEST_F(PortHandOverTest, AReleaseDuringAControllerCommandWaitsForTheLineNotTheWi
     };
     modal.ThenAnswer(QMessageBox::Ok);
     ticker.start();
-    dialog.btClearArchive->click();
+    dialog->btClearArchive->click();
     ticker.stop();
 
     ASSERT_TRUE(asked);
