@@ -15,6 +15,7 @@
 //   (4,000 sensors, about 1.6 GB on disk).
 #include "app/files/DataFileActions.h"
 #include "bench/datafile_stall/LoopTurns.h"
+#include "bench/datafile_stall/StallProgram.h"
 #include "bench/common/QtBenchmarkMain.h"
 #include "bench/common/TakeFlag.h"
 #include "core/DataFile/DataFile.h"
@@ -211,5 +212,6 @@ int main(int argc, char** argv)
     if (large)
         load->Arg(100);
     load->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-    return RunQtBenchmarks<QApplication>(argc, argv);
+    // The window the window's cases left running goes while the application lives.
+    return RunQtBenchmarks<QApplication>(argc, argv, [] { Program().Close(); });
 }
