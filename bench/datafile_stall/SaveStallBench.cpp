@@ -77,7 +77,7 @@ struct Window {
         monitor.Settings.DataFile = dataFile;
         actions = std::make_unique<TDataFileActions>(
             monitor, TDataFileWindow{&widget, nullptr, &modified, [] {}, [] {}, [] { return std::vector<TSilos*>{}; },
-                                     [](const QString&) {}, [] { return false; }, [] { return nullptr; }, [] {}});
+                                     [](const QString&) {}, [] { return false; }, [] { return nullptr; }, [] {}, {}});
     }
 };
 
