@@ -20,9 +20,10 @@
 // - "SiloClick": clicks on six silos of a board whose sensors hold 70,000 points each (one block
 //   of 12 suspensions for 5M, four for 20M), each a mouse press and release on the cell, 300 ms
 //   apart.
-// - "ExportStart", "ImportStart": "Экспорт данных..." into an empty SQLite table, and "Импорт
-//   данных..." from a table holding the history, each until its progress window shows
-//   ("shown_ms"), where it is cancelled at once; "stall_ms" covers the whole command.
+// - "ExportStart", "ImportStart": over the same board as "SiloClick", "Экспорт данных..." into an
+//   empty SQLite table, and "Импорт данных..." from a table holding the history, each until its
+//   progress window shows ("shown_ms"), where it is cancelled at once; "stall_ms" covers the
+//   whole command.
 //
 // The data files (and the readings table) are written once into stall-data beside the program
 // (about 440 MB for 5M points, 1.75 GB for 20M) and kept for later runs.
@@ -206,7 +207,7 @@ void BM_SiloClick(benchmark::State& state)
 // Runs the action and cancels its progress window as soon as it shows.
 void MeasureProgressStart(benchmark::State& state, TBenchTable table, QAction* TBenchWindow::*action)
 {
-    const THistory history = LargestBoardHistory(MillionPoints(state));
+    const THistory history = DeepHistory(MillionPoints(state));
     for (auto _ : state) {
         state.PauseTiming();
         TBenchWindow& window = Program().Settled(history, table);
