@@ -89,13 +89,9 @@ THistory LargestBoardHistory(int millionPoints)
     return {kLargestBoard, static_cast<int>(millionPoints * 1'000'000LL / kLargestBoard.Sensors())};
 }
 
-THistory DeepHistory(int millionPoints)
+THistory DeepHistory(bool withPoints)
 {
-    const int blocks = std::max(1, static_cast<int>(std::lround(millionPoints * 1e6 / (12.0 * 6 * kDeepPoints))));
-    static const char* const names[] = {"deep1", "deep2", "deep3", "deep4", "deep5", "deep6", "deep7", "deep8"};
-    if (blocks > static_cast<int>(std::size(names)))
-        throw std::runtime_error("a deep history of at most 40M points");
-    return {{blocks, 12, 6, 1, blocks, 12, names[blocks - 1]}, millionPoints > 0 ? kDeepPoints : 0};
+    return {{1, 12, 6, 1, 1, 12, "deep"}, withPoints ? kDeepPoints : 0};
 }
 
 QString DataFileOf(const THistory& history)

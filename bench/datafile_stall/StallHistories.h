@@ -32,10 +32,9 @@ struct THistory {
     double Bytes() const;
 };
 THistory LargestBoardHistory(int millionPoints);
-// Suspensions of 6 sensors of 70,000 points each (eight years of hourly polls), as many blocks of
-// 12 as make about the given millions of points: 1 block for 5M, 4 for 20M; 0 gives one block
-// without history.
-THistory DeepHistory(int millionPoints);
+// One local block of 12 suspensions of 6 sensors of 70,000 points each (eight years of hourly
+// polls, 5.04M points), or of none, shown in one frame of a row.
+THistory DeepHistory(bool withPoints);
 
 // The data file of the history, written on first use; empty for a history without points.
 QString DataFileOf(const THistory& history);

@@ -17,16 +17,17 @@
 //   the save after it has ended; for the first, "mem_x": the history's steady size plus the peak
 //   resident memory over the pass and its save above the memory before it, over the steady size
 //   (goal: at most 1.3).
-// - "SiloClick": clicks on six silos of a board whose sensors hold 70,000 points each (one block
-//   of 12 suspensions for 5M, four for 20M), each a mouse press and release on the cell, 300 ms
-//   apart.
-// - "ExportStart", "ImportStart": over the same board as "SiloClick", "Экспорт данных..." into an
-//   empty SQLite table, and "Импорт данных..." from a table holding the history, each until its
+// - "SiloClick": clicks on six silos, each a mouse press and release on the cell, 300 ms apart:
+//   at 5M on a board of one local block whose 72 sensors hold 70,000 points each, at 20M on the
+//   largest board.
+// - "ExportStart", "ImportStart": over the same histories, "Экспорт данных..." into an empty
+//   SQLite table, and "Импорт данных..." from a table holding the history, each until its
 //   progress window shows ("shown_ms"), where it is cancelled at once; "stall_ms" covers the
 //   whole command.
 //
-// The data files (and the readings table) are written once into stall-data beside the program
-// (about 440 MB for 5M points, 1.75 GB for 20M) and kept for later runs.
+// The data files (and the readings tables) are written once into stall-data beside the program
+// (about 440 MB for 5M points, 1.75 GB for 20M, a table of 5M readings 180 MB) and kept for later
+// runs.
 #include "app/board/BoardHost.h"
 #include "app/board/FrameSiloBin.h"
 #include "app/board/SiloBinGrid.h"
@@ -62,6 +63,14 @@ constexpr double kTailMs = 300;
 int MillionPoints(const benchmark::State& state)
 {
     return static_cast<int>(state.range(0));
+}
+
+// The history of the cases that work on one silo's points: at 5M the operator's 72 sensors of
+// 70,000 points each, at 20M the largest board (6,944 points a sensor; one data file of 20M
+// points is what the disk holds beside the others).
+THistory SiloHistory(const benchmark::State& state)
+{
+    return MillionPoints(state) > 5 ? LargestBoardHistory(MillionPoints(state)) : DeepHistory(MillionPoints(state) > 0);
 }
 
 void BM_StartUp(benchmark::State& state)
@@ -176,7 +185,7 @@ void BM_SiloClick(benchmark::State& state)
 {
     constexpr int kClicks = 6;
     constexpr int kApartMs = 300;
-    const THistory history = DeepHistory(MillionPoints(state));
+    const THistory history = SiloHistory(state);
     for (auto _ : state) {
         state.PauseTiming();
         TBenchWindow& window = Program().Settled(history);
@@ -207,7 +216,7 @@ void BM_SiloClick(benchmark::State& state)
 // Runs the action and cancels its progress window as soon as it shows.
 void MeasureProgressStart(benchmark::State& state, TBenchTable table, QAction* TBenchWindow::*action)
 {
-    const THistory history = DeepHistory(MillionPoints(state));
+    const THistory history = SiloHistory(state);
     for (auto _ : state) {
         state.PauseTiming();
         TBenchWindow& window = Program().Settled(history, table);
