@@ -9,18 +9,21 @@
 #include "ScriptedModal.h"
 
 #include "app/files/DataFileActions.h"
+#include "app/files/DataFileHold.h"
 #include "app/files/RescuedReadings.h"
 #include "app/main/FMain.h"
 #include "core/DataFile/DataFile.h"
 #include "core/Device/HardConfig.h"
 #include "core/Parameters.h"
 #include "platform/posix/FileHold.h"
+#include "support/ReadOnlyMount.h"
 #include "support/WaitFor.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QTemporaryDir>
 
 #include <chrono>
 
@@ -274,4 +277,37 @@ TEST_F(DataFileHoldTest, ACopyThatDiedHoldsNothing)
     EXPECT_NE(ReadAll(FirstData()), firstData);
     EXPECT_EQ(ReadAll(LockFile()), QByteArray::number(QCoreApplication::applicationPid()) + ' ' +
                                        QByteArray::fromStdString(ThisHost()) + '\n');
+}
+
+// Where no lock can be made the file is used all the same: in a folder nobody may write in, no
+// copy can write it either, and nothing is said; any other failure is told, since another copy
+// could then write the file unseen.
+TEST(DataFileHold, AFileThatCannotBeLockedIsUsedAndToldOnlyWhereOthersCouldWriteIt)
+{
+    QTemporaryDir dir;
+    ReadOnlyMount mount;
+    if (!mount.Mounted() || !mount.MakeReadOnly())
+        GTEST_SKIP() << "mounting a file system needs the superuser's right";
+    const QString linked = dir.filePath("linked.dxml");
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), dir.filePath(".linked.dxml.lock")));
+    const struct {
+        const char* what;
+        QString path;
+        QString told;
+    } cases[] = {
+        {"a read-only file system", QString::fromStdString(mount.Path()) + "/demo.dxml", {}},
+        {"a folder that is not there", dir.filePath("missing/demo.dxml"), {}},
+        {"a lock file that is a link", linked,
+         QStringLiteral("Файл данных \"%1\" не закреплён за этой копией программы: Слишком много уровней символьных "
+                        "ссылок. Другая копия, открывшая тот же файл, не будет об этом знать")
+             .arg(linked)},
+        {"a folder that may be written", dir.filePath("demo.dxml"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDataFileHold hold;
+        QStringList told;
+        EXPECT_EQ(hold.Take(c.path, [&](const QString& failure) { told << failure; }), QString());
+        EXPECT_EQ(told, c.told.isEmpty() ? QStringList() : QStringList{c.told});
+    }
 }
