@@ -280,7 +280,8 @@ void TDataFileActions::Write(const QString& path, const TSaveEnded& ended)
 }
 
 // What follows a save that wrote the whole file: the rescue files of what it held go when it is
-// the main data file (or there is none), and the automatic export runs.
+// the main data file (or there is none), and the automatic export runs, but in a copy that left
+// its data file unread.
 void TDataFileActions::Saved(const QString& path, const QStringList& rescuedBefore)
 {
     if (SamePath(path, partlyRead_))
@@ -291,8 +292,13 @@ void TDataFileActions::Saved(const QString& path, const QStringList& rescuedBefo
         Log.Post(QStringLiteral("Показания сохранены в \"%1\"; файл данных \"%2\" ещё не содержит их")
                             .arg(path, Settings.DataFile),
             kLogSent);
-    if (Settings.DBAutoExport)
-        window_.ExportAfterSave();
+    if (!Settings.DBAutoExport)
+        return;
+    // Its list of what the table is owed is kept beside the data file, which is another copy's.
+    if (DataFileUnread())
+        return window_.TellUnsaved(
+            QStringLiteral("Показания сохранены в \"%1\", но автоматический экспорт не выполнен: %2").arg(path, unreadWhy_));
+    window_.ExportAfterSave();
 }
 
 void TDataFileActions::SaveAfterPass()

@@ -206,6 +206,10 @@ TEST_F(DataFileHoldTest, ASecondCopyIsToldWhoHoldsTheDataFileAndNeverWritesIt)
     modal.ThenAnswer(QMessageBox::Ok);
     ASSERT_TRUE(copy.Execute(copy.acSaveAsDAT));
     ASSERT_TRUE(Settled());
+    // The export after a save keeps its list beside the data file: not in this copy.
+    copy.Settings.DBAutoExport = true;
+    copy.Settings.DBConnection = "Provider=SQLite;Data Source=" + secondFolders.HomeFile("readings.db");
+    copy.Settings.DBTable = "Readings";
     modal.ThenAnswer(QMessageBox::Yes);   // save the readings first?
     ThenFile(secondFolders.HomeFile("kept.dxml"));   // they have no data file to go to: elsewhere
     ThenFile(linkedFile);
@@ -224,6 +228,10 @@ TEST_F(DataFileHoldTest, ASecondCopyIsToldWhoHoldsTheDataFileAndNeverWritesIt)
     // Saved elsewhere as for a copy without a data file, they count as saved.
     EXPECT_TRUE(ReadAll(secondFolders.HomeFile("kept.dxml")).contains("<point "));
     EXPECT_FALSE(copy.Modified);
+    EXPECT_FALSE(QFile::exists(FirstData() + ".autoexport"));
+    EXPECT_EQ(ErrorLines(copy).filter(QStringLiteral("автоматический экспорт")),
+              QStringList{QStringLiteral("Показания сохранены в \"%1\", но автоматический экспорт не выполнен: %2")
+                              .arg(secondFolders.HomeFile("kept.dxml"), why)});
     EXPECT_EQ(ReadAll(FirstData()), firstData);
 
     // At the end the readings go to a file of their own, not into the held file.
