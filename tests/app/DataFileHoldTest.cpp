@@ -42,15 +42,6 @@ void WriteAll(const QString& path, const QByteArray& octets)
     file.write(octets);
 }
 
-// The error list's texts, oldest first, without their time stamps.
-QStringList ErrorLines(const TfmMain& window)
-{
-    QStringList lines;
-    for (int row = window.lbErr->count() - 1; row >= 0; --row)
-        lines << window.lbErr->item(row)->text().section(QStringLiteral(" : "), 1, -1);
-    return lines;
-}
-
 // How many points the window's sensors hold.
 int PointsHeld(const TfmMain& window)
 {
@@ -116,13 +107,6 @@ protected:
     bool Settled() const
     {
         return WaitFor([this] { return second->DataFileActions->AtRest(); });
-    }
-    void ThenFile(const QString& path)
-    {
-        modal.ThenDialog([path](QDialog& dialog) {
-            static_cast<QFileDialog&>(dialog).selectFile(path);
-            return int(QDialog::Accepted);
-        });
     }
     QString HeldText(const QString& path) const
     {
@@ -202,7 +186,7 @@ TEST_F(DataFileHoldTest, ASecondCopyIsToldWhoHoldsTheDataFileAndNeverWritesIt)
     modal.ThenAnswer(QMessageBox::Ok);
     ASSERT_TRUE(copy.Execute(copy.acSaveDAT));
     ASSERT_TRUE(Settled());
-    ThenFile(linkedFile);
+    modal.ThenFile(linkedFile);
     modal.ThenAnswer(QMessageBox::Ok);
     ASSERT_TRUE(copy.Execute(copy.acSaveAsDAT));
     ASSERT_TRUE(Settled());
@@ -211,8 +195,8 @@ TEST_F(DataFileHoldTest, ASecondCopyIsToldWhoHoldsTheDataFileAndNeverWritesIt)
     copy.Settings.DBConnection = "Provider=SQLite;Data Source=" + secondFolders.HomeFile("readings.db");
     copy.Settings.DBTable = "Readings";
     modal.ThenAnswer(QMessageBox::Yes);   // save the readings first?
-    ThenFile(secondFolders.HomeFile("kept.dxml"));   // they have no data file to go to: elsewhere
-    ThenFile(linkedFile);
+    modal.ThenFile(secondFolders.HomeFile("kept.dxml"));   // they have no data file to go to: elsewhere
+    modal.ThenFile(linkedFile);
     modal.ThenAnswer(QMessageBox::Ok);
     ASSERT_TRUE(copy.Execute(copy.acOpenDAT));
     ASSERT_TRUE(Settled());
