@@ -7,19 +7,7 @@
 #include "base/Exception.h"
 #include "tools/fuzz/FuzzSupport.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-
-namespace {
-
-[[noreturn]] void Broken(const std::string& what)
-{
-    std::fprintf(stderr, "The kept list's round trip is broken: %s\n", what.c_str());
-    std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -41,13 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         WriteOwedReadings(written, read);
     } catch (const Exception& e) {
-        Broken(std::string("a list read is not written: ") + e.what());
+        FuzzFault("The kept list's round trip is broken", std::string("a list read is not written: ") + e.what());
     }
     try {
         if (ReadOwedReadings(written) != read)
-            Broken("the list written reads back otherwise");
+            FuzzFault("The kept list's round trip is broken", "the list written reads back otherwise");
     } catch (const Exception& e) {
-        Broken(std::string("the list written is refused: ") + e.what());
+        FuzzFault("The kept list's round trip is broken", std::string("the list written is refused: ") + e.what());
     }
     return 0;
 }
