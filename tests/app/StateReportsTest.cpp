@@ -1206,4 +1206,139 @@ TEST_F(FullBoardReports, TheTextExportKeepsEveryCellApart)
     }
 }
 
+
+// The two-column protocol of the full board exported as text, with frames and without: every line
+// of every data cell stays in its cell. The rows of cells come down the page in order, each on
+// lines of its own: the first lines of a row's cells make one line of the file, word for word in
+// the cells' order with nothing else on it, their second lines the line right under it, and so on
+// ("32-256-" over "12", whichever grid line the row falls on); a cell's later line overlaps the
+// columns of its first. With frames, drawn in box-drawing characters (the plain set's "-" and
+// "+" are also letters of the values), every stretch of a line between two sides holds at most
+// one cell's line, and the frame pieces above and below a row's lines run unbroken along them.
+TEST_F(FullBoardReports, EveryLineOfACellStaysInItsCellInTheTextExport)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("protocol.txt"));
+    Settings.Print2Column = true;
+    reports->ShowReport({});
+    ASSERT_GT(PageCount(), 1);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QString pieces = QStringLiteral("│─┌┐└┘┴├┬┤┼");
+    const auto isPiece = [&pieces](QChar c) { return pieces.contains(c); };
+    const auto words = [&](QString line) {
+        for (QChar& c : line)
+            if (isPiece(c))
+                c = QLatin1Char(' ');
+        return line.split(blanks, Qt::SkipEmptyParts);
+    };
+    struct TCell {
+        int Left, Top;
+        QStringList Lines;
+    };
+    for (const bool frames : {false, true}) {
+        SCOPED_TRACE(frames ? "with frames" : "without frames");
+        reports->rpTextExport1->ExportFrames = frames;
+        reports->rpTextExport1->UsePseudographic = frames;
+        ASSERT_TRUE(reports->ExportShownPages(*reports->rpTextExport1, file));
+        QFile exported(file);
+        ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+        const QStringList pages = QString::fromUtf8(exported.readAll()).split(QStringLiteral("\f\r\n"));
+        ASSERT_EQ(pages.size(), PageCount() + 1);   // the last form feed ends the file
+        int checked = 0;
+        for (int page = 0; page < PageCount(); ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            const QStringList out = pages[page].split(QStringLiteral("\r\n"));
+            // The data cells of the page by row, each row from left to right.
+            std::map<int, std::vector<TCell>> rows;
+            for (const TPrinted& memo : Printed(page))
+                if (memo.Name.startsWith(QLatin1Char('f')))
+                    rows[memo.Top].push_back(
+                        {memo.Left, memo.Top, memo.Text.isEmpty() ? QStringList() : memo.Text.split('|')});
+            int from = 0;
+            for (auto& [top, cells] : rows) {
+                std::sort(cells.begin(), cells.end(), [](const TCell& a, const TCell& b) { return a.Left < b.Left; });
+                qsizetype lines = 0;
+                for (const TCell& cell : cells)
+                    lines = std::max(lines, cell.Lines.size());
+                // The row's words, line by line.
+                std::vector<QStringList> expected(static_cast<size_t>(lines));
+                for (qsizetype k = 0; k < lines; ++k)
+                    for (const TCell& cell : cells)
+                        if (k < cell.Lines.size())
+                            expected[size_t(k)] += words(cell.Lines[k]);
+                int at = from;
+                while (at < out.size() && words(out[at]) != expected[0])
+                    ++at;
+                ASSERT_LT(at, out.size()) << "no line holds the row at " << top << " alone: "
+                                          << expected[0].join(' ').toStdString();
+                for (qsizetype k = 1; k < lines; ++k) {
+                    ASSERT_LT(at + k, out.size());
+                    EXPECT_EQ(words(out[at + k]), expected[size_t(k)])
+                        << "line " << k + 1 << " of the row at " << top << ": " << out[at + k].toStdString();
+                }
+                // A later line of a cell overlaps the columns of its first: each line found in the
+                // file's line after the lines of the cells left of it.
+                std::vector<std::vector<qsizetype>> columns(cells.size());
+                for (qsizetype k = 0; k < lines; ++k) {
+                    qsizetype after = 0;
+                    for (size_t i = 0; i < cells.size(); ++i) {
+                        if (k >= cells[i].Lines.size() || cells[i].Lines[k].trimmed().isEmpty())
+                            continue;
+                        const QString line = cells[i].Lines[k].trimmed();
+                        const qsizetype column = out[at + k].indexOf(line, after);
+                        ASSERT_GE(column, 0);
+                        columns[i].resize(size_t(k) + 1, -1);
+                        columns[i][size_t(k)] = column;
+                        after = column + line.size();
+                    }
+                }
+                for (size_t i = 0; i < cells.size(); ++i)
+                    for (qsizetype k = 1; k < qsizetype(columns[i].size()); ++k) {
+                        const qsizetype first = columns[i][0], later = columns[i][size_t(k)];
+                        EXPECT_TRUE(first >= 0 && later < first + cells[i].Lines[0].trimmed().size() &&
+                                    first < later + cells[i].Lines[k].trimmed().size())
+                            << "\"" << cells[i].Lines[k].toStdString() << "\" beside \""
+                            << cells[i].Lines[0].toStdString() << "\":\n" << out[at].toStdString() << "\n"
+                            << out[at + k].toStdString();
+                    }
+                if (frames) {
+                    // Between two sides, one cell's line at most; and the edges above and below
+                    // the row's lines are frame pieces wherever a side or text stands.
+                    for (qsizetype k = 0; k < lines; ++k) {
+                        QStringList cellLines;
+                        for (const TCell& cell : cells)
+                            if (k < cell.Lines.size())
+                                cellLines << cell.Lines[k].trimmed();
+                        QString between;
+                        for (const QChar c : out[at + k] + QStringLiteral("│")) {
+                            if (!isPiece(c)) {
+                                between += c;
+                                continue;
+                            }
+                            EXPECT_TRUE(between.trimmed().isEmpty() || cellLines.contains(between.trimmed()))
+                                << "\"" << between.toStdString() << "\" between two sides: " << out[at + k].toStdString();
+                            between.clear();
+                        }
+                    }
+                    ASSERT_GE(at, 1);
+                    ASSERT_LT(at + lines, out.size());
+                    for (const QString& edge : {out[at - 1], out[at + lines]}) {
+                        const QString firstLine = out[at];
+                        const qsizetype last = firstLine.lastIndexOf(QStringLiteral("│"));
+                        for (qsizetype c = firstLine.indexOf(QStringLiteral("│")); c >= 0 && c <= last; ++c)
+                            if (c >= edge.size() || !isPiece(edge[c])) {
+                                ADD_FAILURE() << "frame broken at column " << c << " around the row at " << top
+                                              << ":\n" << edge.toStdString() << "\n" << firstLine.toStdString();
+                                break;
+                            }
+                    }
+                }
+                from = int(at + lines);
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, (kSuspensions + 1) / 2);
+    }
+}
+
 }  // namespace
