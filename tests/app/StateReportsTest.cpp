@@ -14,6 +14,7 @@
 #include "report/engine/PreviewHost.h"
 #include "report/engine/Report.h"
 #include "report/export/TextExport.h"
+#include "report/runtime/TextRoutines.h"
 #include "report/objects/MemoView.h"
 #include "report/objects/ReportFont.h"
 #include "report/objects/TextMeasure.h"
@@ -365,9 +366,21 @@ TEST_F(StateReports, ASavedReportThatDoesNotReadIsToldInABox)
         scrambled[i] = char(0xFF);
     QStringList log;
     context.OnLog = [&log](const QString& line) { log << line; };
+    // Told as the preview's own "Открыть отчёт" tells it: in the engine's error box, with its title
+    // and icon.
+    struct TBox {
+        QString text, title;
+        int flags;
+    };
+    std::vector<TBox> boxes;
+    context.MessageBox = [&boxes](const QString& text, const QString& title, int flags) {
+        boxes.push_back({text, title, flags});
+        return 1;
+    };
     bool windowShown = false;
     context.ShowPreviewWindow = [&](TrpReport&, const QString&) { windowShown = true; };
-    const QString notAReport = QStringLiteral("Файл не является сохранённым отчётом");
+    // The reader's sentence after the colon, from a small letter.
+    const QString notAReport = QStringLiteral("файл не является сохранённым отчётом");
     struct Case {
         const char* name;
         QByteArray content;
@@ -387,24 +400,24 @@ TEST_F(StateReports, ASavedReportThatDoesNotReadIsToldInABox)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.content);
         }
-        modal.questions.clear();
+        boxes.clear();
         log.clear();
         modal.ThenDialog([path](QDialog& dialog) {
             static_cast<QFileDialog&>(dialog).selectFile(path);
             dialog.accept();
             return int(QDialog::Accepted);
         });
-        modal.ThenAnswer(QMessageBox::Ok);
         actions.Execute(a.acPrint);
-        ASSERT_EQ(modal.questions.size(), 1u);
-        const QString& box = modal.questions.front();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes.front().title, LoadFrResString(context, 55206));
+        EXPECT_EQ(boxes.front().flags, 16) << "the error icon";
+        const QString& box = boxes.front().text;
         const QString start = QStringLiteral("Сохранённый отчёт «%1» не открыт: ").arg(path);
         EXPECT_TRUE(box.startsWith(start)) << box.toStdString();
         EXPECT_GT(box.size(), start.size()) << "a reason follows";
         if (!c.reason.isEmpty()) {
             EXPECT_EQ(box, start + c.reason);
         }
-        EXPECT_EQ(modal.icons.back(), QMessageBox::Warning);
         EXPECT_TRUE(log.contains(box)) << log.join('\n').toStdString();
         EXPECT_FALSE(windowShown);
         EXPECT_EQ(reports->rpReport->Preview(), &preview);
@@ -541,8 +554,9 @@ TEST_F(StateReports, StoredPageSetupIsUsedByTheNextProtocol)
 // back. Across, its columns end at 16 + (89 + 2) + (77 + 2) + 5 x (80 + 2) + 80 = 676 units: a
 // sheet 187.3 mm wide is round(675.65) = 676 units and is kept, 187.2 mm give round(675.29) = 675
 // and fall back, and so does A5 upright, 148 mm or 534 units. On A4 (722 units printable across)
-// the template's right margin of 72 and a stored left one of 144 leave 506 units, two thirds of
-// 758; a left one of 145 leaves 505 (140.0 mm of the 140.3 needed) and gives way.
+// the template's right margin of 72 and a stored left one of 144 (20 and 40 mm at 5 mm to 18 units)
+// leave 140 mm of the 200 mm printable, two thirds of 210; a left one of 145 (40.28 mm) leaves
+// 139.72 mm (told as 139,7) and gives way.
 TEST_F(StateReports, AStoredPaperThatCannotBeUsedFallsBackToTheDefaultAndTheProtocolBuilds)
 {
     QStringList log;
@@ -563,22 +577,22 @@ TEST_F(StateReports, AStoredPaperThatCannotBeUsedFallsBackToTheDefaultAndTheProt
          "Бумаги с кодом 48 из параметров страницы нет у принтера «Virtual printer»: протокол построен на бумаге "
          "A4, 210 x 297 mm"},
         {"a custom sheet one unit short", 256, 2100, 555, 0, 9, 2100, 2970, 72,
-         "Бумага 210 × 55,5 мм из параметров страницы не подходит протоколу: Полосы отчёта «Протокол температур» "
+         "Бумага 210 × 55,5 мм из параметров страницы не подходит протоколу: полосы отчёта «Протокол температур» "
          "не помещаются на листе высотой 55,5 мм: нужен лист высотой не меньше 55,6 мм" + onA4},
         {"a custom sheet with the room the bands need", 256, 2100, 556, 0, 256, 2100, 556, 72, {}},
         {"A5 upright, narrower than the columns", 11, 0, 0, 0, 9, 2100, 2970, 72,
-         "Бумага A5, 148 x 210 mm из параметров страницы не подходит протоколу: Столбцы отчёта «Протокол "
+         "Бумага A5, 148 x 210 mm из параметров страницы не подходит протоколу: столбцы отчёта «Протокол "
          "температур» не помещаются на листе шириной 148,0 мм: нужен лист шириной не меньше 187,3 мм" + onA4},
         // After A4: the printer takes a custom size within a tenth of a millimetre of its own as it.
         {"a custom sheet a unit narrower than the columns", 256, 1872, 2970, 0, 9, 2100, 2970, 72,
-         "Бумага 187,2 × 297 мм из параметров страницы не подходит протоколу: Столбцы отчёта «Протокол "
+         "Бумага 187,2 × 297 мм из параметров страницы не подходит протоколу: столбцы отчёта «Протокол "
          "температур» не помещаются на листе шириной 187,2 мм: нужен лист шириной не меньше 187,3 мм" + onA4},
         {"a custom sheet as wide as the columns", 256, 1873, 2970, 0, 256, 1873, 2970, 72, {}},
         {"A3", 8, 0, 0, 0, 8, 2970, 4200, 72, {}},
         {"A4 with a left margin leaving two thirds", 9, 0, 0, 144, 9, 2100, 2970, 144, {}},
         {"A4 with a left margin leaving less", 9, 0, 0, 145, 9, 2100, 2970, 72,
-         "Поля из параметров страницы не подходят протоколу: Поля оставляют отчёту «Протокол температур» 140,0 мм "
-         "в ширину, а ему нужно не меньше 140,3 мм — две трети листа, иначе его не прочесть. Он построен с полями "
+         "Поля из параметров страницы не подходят протоколу: поля оставляют отчёту «Протокол температур» 139,7 мм "
+         "в ширину, а ему нужно не меньше 140,0 мм — две трети листа, иначе его не прочесть. Он построен с полями "
          "шаблона"},
     };
     for (const Case& c : cases) {
