@@ -37,12 +37,17 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSocketNotifier>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QToolButton>
 
 #include <atomic>
 #include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -1118,6 +1123,60 @@ TEST(DatabaseCommands, AMissingSQLiteFileIsToldAsMissingAndNothingIsMade)
     ASSERT_EQ(told.size(), 2) << told.join('\n').toStdString();
     EXPECT_EQ(told[1], missing);
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// A PostgreSQL server that takes the connection and never answers (a socket that listens and
+// never accepts) is waited for on the worker: the progress dialog runs, the window answering,
+// while the import's connection waits in the server's queue. The server going ends it, told in a
+// box, the archive unchanged.
+TEST(DatabaseCommands, TheImportWaitsForAServerThatNeverAnswersOffTheWindowsThread)
+{
+    TAppFolders folders;
+    TScriptedModal modal;
+    TMonitor monitor;
+    monitor.HardConfig = std::make_unique<THardConfig>(1, 1, 1);
+    TTIT& tit = *monitor.HardConfig->GetMB(0)->GetSilos(0)->GetTIT(0);
+    TTITPoint point;
+    point.SetTime(45000.5);
+    point.Value = 12;
+    tit.AssignPoints({point});
+    const QString socketFolder = folders.HomeFile("silent");
+    ASSERT_TRUE(QDir().mkpath(socketFolder));
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = (socketFolder + "/.s.PGSQL.5432").toUtf8();
+    ASSERT_LT(size_t(path.size()), sizeof(address.sun_path));
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(server, 4), 0);
+    monitor.Settings.DBConnection = "Provider=PostgreSQL;Data Source=" + socketFolder + ";Initial Catalog=grain;User ID=op";
+    monitor.Settings.DBTable = "Readings";
+    bool modified = false;
+    TDatabaseActions actions(monitor, {&modal.Window, &modified, nullptr,
+                                       [&monitor] { return std::vector<TSilos*>{monitor.HardConfig->GetMB(0)->GetSilos(0)}; },
+                                       {}, [](const QString&) {}, {}, {}});
+    bool waitedBesideTheWindow = false;
+    modal.ThenDialog([&](QDialog& shown) {
+        auto& dialog = static_cast<TfmProgress&>(shown);
+        QSocketNotifier pending(server, QSocketNotifier::Read);
+        QObject::connect(&pending, &QSocketNotifier::activated, &dialog, [&] {
+            pending.setEnabled(false);
+            waitedBesideTheWindow = dialog.isVisible() && dialog.Worker().isRunning();
+            close(server);
+        });
+        return dialog.exec();
+    });
+    modal.ThenAnswer(QMessageBox::Ok);
+    actions.acImportExecute();
+    EXPECT_TRUE(waitedBesideTheWindow);
+    ASSERT_EQ(modal.questions.size(), 1u);
+    EXPECT_TRUE(modal.questions[0].startsWith(QStringLiteral("Импорт не выполнен: нет связи с базой данных: ")))
+        << modal.questions[0].toStdString();
+    EXPECT_TRUE(modal.questions[0].endsWith(QStringLiteral("\nАрхив не изменён."))) << modal.questions[0].toStdString();
+    EXPECT_EQ(tit.PointCount(), 1);
+    EXPECT_FALSE(modified);
 }
 
 // The operator's export whose table refuses a row says in its box that the reasons are in the
