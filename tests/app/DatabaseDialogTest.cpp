@@ -142,11 +142,12 @@ protected:
         TDBConnection db(connection);
         return CountReadings(db, table);
     }
-    TDatabaseActions Actions()
+    // whenAtRest: how work waits for the readings at rest; at once without it.
+    TDatabaseActions Actions(std::function<void(std::function<void()>)> whenAtRest = {})
     {
         return TDatabaseActions(monitor, {&modal.Window, &modified, nullptr, [this] { return Board(); },
                                           [this] { ++readingsShown; }, [this](const QString& line) { told << line; },
-                                          [this](const QString& line) { listed << line; }, {}});
+                                          [this](const QString& line) { listed << line; }, std::move(whenAtRest)});
     }
     // The table made anew with the columns given, its rows kept.
     void RemakeTable(const QString& valColumn)
@@ -412,6 +413,32 @@ TEST_P(DatabaseTest, ImportCancelledHalfwayLeavesEverySensorAsItWas)
         EXPECT_EQ(readingsShown, 0);
         EXPECT_TRUE(redLines.isEmpty()) << redLines.join('\n').toStdString();
     }
+}
+
+// The sensors take the import only once no save, load or pass uses the readings: until then
+// every history, the unsaved mark and the board are as before, and nothing is told.
+TEST_P(DatabaseTest, TheSensorsTakeTheImportOnceTheReadingsAreAtRest)
+{
+    FillHistories();
+    ExportArchiveToDB(Board(), connection, table, nullptr, {});
+    SetFormerPoints();
+    const auto before = Histories();
+    std::vector<std::function<void()>> waiting;
+    TDatabaseActions actions = Actions([&waiting](std::function<void()> work) { waiting.push_back(std::move(work)); });
+    ThenRunToTheEnd(QStringLiteral("Импорт архивных данных"), kAllPoints);
+    actions.acImportExecute();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(Histories(), before);
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(readingsShown, 0);
+    EXPECT_TRUE(modal.questions.empty());
+
+    modal.ThenAnswer(QMessageBox::Ok);
+    waiting[0]();
+    EXPECT_EQ(HistoryOf(*Silos(2)->GetTIT(5)), (History{kPointsPerSensor, 2500, 2500 + (kPointsPerSensor - 1) * 0.25}));
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(readingsShown, 1);
+    EXPECT_EQ(modal.questions, std::vector<QString>{"Импорт завершён: из базы данных загружено показаний: 3600."});
 }
 
 // An empty table holds no history to take; a missing one cannot be counted.
