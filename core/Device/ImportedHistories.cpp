@@ -20,13 +20,17 @@ std::vector<TTITPoint> PointsOf(const std::vector<TReadingValue>& rows)
     return points;
 }
 
-// How many of the points have none of the history's points within kSamePointSpan of their time.
+// How many of the points (in time order) have none of the history's points within
+// kSamePointSpan of their time: one walk along both.
 qint64 PointsNotIn(const std::vector<TTITPoint>& points, const TPointHistory& history)
 {
+    const TPointList& others = history.Points();
+    auto near = others.begin();
     qint64 missing = 0;
     for (const TTITPoint& point : points) {
-        const size_t near = history.FirstAtOrAfter(point.Time - kSamePointSpan);
-        if (near == history.PointCount() || history.Point(near).Time > point.Time + kSamePointSpan)
+        while (near != others.end() && near->Time < point.Time - kSamePointSpan)
+            ++near;
+        if (near == others.end() || near->Time > point.Time + kSamePointSpan)
             ++missing;
     }
     return missing;
