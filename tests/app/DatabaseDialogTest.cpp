@@ -5,6 +5,7 @@
 #include "AppTestEnvironment.h"
 #include "MainWindowUnderTest.h"
 #include "ScriptedModal.h"
+#include "tests/core/PostgresBackends.h"
 #include "tests/core/UnwritableDatabase.h"
 
 #include "app/dialogs/FDataLink.h"
@@ -39,7 +40,6 @@
 #include <QRadioButton>
 #include <QSocketNotifier>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QToolButton>
 
 #include <atomic>
@@ -205,16 +205,7 @@ protected:
     }
     // Ends the PostgreSQL server's side of the other connection reading the test's table: the
     // import's connection is lost to it.
-    void EndImportsBackend()
-    {
-        TDBConnection db(connection);
-        QSqlQuery query(db.Database());
-        ASSERT_TRUE(query.exec(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
-                                              "WHERE pid <> pg_backend_pid() AND query LIKE '%%1%'")
-                                   .arg(table)));
-        ASSERT_TRUE(query.next()) << "no connection of the import was found";
-        EXPECT_TRUE(query.value(0).toBool());
-    }
+    void EndImportsBackend() { EndBackend(connection, BackendNamingTable(connection, table)); }
     // Runs the progress dialog for real; once the worker has counted `rows`, holds it there while
     // `there` runs on its thread. Returns the rows counted then.
     void ThenAtRow(qint64 rows, qint64* counted, std::function<void(TfmProgress&)> there)

@@ -7,6 +7,7 @@
 #include "core/DB/ReadingsTable.h"
 #include "core/DB/RowProgress.h"
 #include "core/Device/ImportedHistories.h"
+#include "PostgresBackends.h"
 #include "ReadingsTestSupport.h"
 #include "SensorTestSupport.h"
 #include "UnwritableDatabase.h"
@@ -140,33 +141,10 @@ protected:
                     .arg(table_));
     }
 
-    // Ends the server's side of every other connection working on the test's table.
-    void CutTheExportsConnection() { EndBackend(ExportsBackend()); }
-
+    // Ends the server's side of the other connection working on the test's table.
+    void CutTheExportsConnection() { EndBackend(connection_, ExportsBackend()); }
     // The server process of the other connection whose last statement named the test's table.
-    int ExportsBackend()
-    {
-        TDBConnection db(connection_);
-        QSqlQuery query(db.Database());
-        EXPECT_TRUE(query.exec(QStringLiteral("SELECT pid FROM pg_stat_activity "
-                                              "WHERE pid <> pg_backend_pid() AND query LIKE '%%1%'")
-                                   .arg(table_)));
-        if (!query.next()) {
-            ADD_FAILURE() << "no connection of the export was found";
-            return 0;
-        }
-        return query.value(0).toInt();
-    }
-
-    // Ends that server process: its connection is lost to the client.
-    void EndBackend(int pid)
-    {
-        TDBConnection db(connection_);
-        QSqlQuery query(db.Database());
-        ASSERT_TRUE(query.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid)));
-        ASSERT_TRUE(query.next());
-        EXPECT_TRUE(query.value(0).toBool()) << "server process " << pid;
-    }
+    int ExportsBackend() { return BackendNamingTable(connection_, table_); }
 
     std::vector<std::string> RedLines()
     {
@@ -427,7 +405,7 @@ TEST_P(ReadingsTable, AConnectionLostAfterACommitKeepsTheRowsCommitted)
     sample.Silos(0, 0).SaveToTable(table);  // three sensors of five points
     table.Commit();
     ASSERT_EQ(Count(), 15);
-    EndBackend(backend);
+    EndBackend(connection_, backend);
     try {
         sample.Silos(1, 0).SaveToTable(table);
         ADD_FAILURE() << "the export went on";
@@ -532,7 +510,7 @@ TEST_P(ReadingsTable, AStatementAfterABatchOfTheWrongFormIsToldByItsOwnCause)
     ASSERT_FALSE(copy.Copy(std::span(&row, 1), reason)) << "a bigint column reads no int4";
     EXPECT_EQ(copy.LastFailure(), "") << reason.toStdString();
 
-    EndBackend(backend.value(0).toInt());
+    EndBackend(connection_, backend.value(0).toInt());
     EXPECT_FALSE(copy.Exec("SAVEPOINT tz_batch", reason));
     EXPECT_EQ(copy.LastFailure(), "нет связи с базой данных") << reason.toStdString();
 }
@@ -566,7 +544,7 @@ TEST_P(ReadingsTable, ACommitFailingAfterACancellationEndsTheExportWithTheFailur
     TestProgress progress(1);
     TReadingsTable table(connection_, table_, &progress, LogSink());
     progress.atRow = 1;
-    progress.onRow = [this, backend = ExportsBackend()] { EndBackend(backend); };
+    progress.onRow = [this, backend = ExportsBackend()] { EndBackend(connection_, backend); };
     try {
         tree.GetMB(0)->GetSilos(0)->SaveToTable(table);
         table.Commit();
