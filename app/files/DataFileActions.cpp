@@ -101,10 +101,15 @@ void TDataFileActions::LoadDataFile()
 {
     WhenIdle([this] {
         partlyRead_.clear();
+        unread_.clear();
         KeepRescueFiles();
         workPath_ = Settings.DataFile;
         if (!HardConfig)
             return LoadEnded({});
+        const QString holder =
+            hold_.Take(workPath_, [this](const QString& failure) { Log.Post(failure, kLogError); });
+        if (!holder.isEmpty())
+            return LeaveUnread(holder);
         if (workPath_.isEmpty() || !QFileInfo::exists(workPath_)) {
             HardConfig->ClearReadings();   // no sensor keeps readings of another file or of memory
             return LoadEnded({});
@@ -122,13 +127,14 @@ void TDataFileActions::StartLoad()
     const ExchangeLogSink log = Log.Sink();
     const qint64 size = QFileInfo(path).size();
     const auto result = std::make_shared<TDataFileLoad>();
+    const auto history = HistoryBeside();
     loading_ = true;
     if (window_.EmptyHistory)
         window_.EmptyHistory();
     waitText_ = QStringLiteral("Ожидание окончания загрузки файла данных \"%1\"").arg(path);
     ShowLoadProgress(0);
     thread_.Start(
-        [this, &config, path, averagePeriod, log, size, result] {
+        [this, &config, path, averagePeriod, log, size, result, history] {
             config.ClearReadings();   // no sensor keeps readings of another file or of memory
             int shown = 0;
             *result = ::LoadDataFile(config, path, averagePeriod, log, [&](qint64 read) {
@@ -138,8 +144,9 @@ void TDataFileActions::StartLoad()
                 shown = percent;
                 emit thread_.Progress(percent);
             });
+            BuildHistory(history);
         },
-        [this, result](std::exception_ptr error) {
+        [this, result, history](std::exception_ptr error) {
             loading_ = false;
             // What the reader did not catch (memory ran out, say) leaves the file read in part.
             if (error) {
@@ -147,19 +154,65 @@ void TDataFileActions::StartLoad()
                            window_.Suspensions ? ReadingsHeld(window_.Suspensions()) : TPointsRead{}};
                 ReportUnhandledException(window_.Parent, error, TFailureChannel::Unattended);
             }
-            LoadEnded(*result);
+            LoadEnded(*result, history);
         });
 }
 
-void TDataFileActions::LoadEnded(const TDataFileLoad& load)
+std::shared_ptr<TDataFileActions::THistoryBeside> TDataFileActions::HistoryBeside() const
+{
+    if (!window_.TakeHistory || !window_.Suspensions)
+        return nullptr;
+    auto history = std::make_shared<THistoryBeside>();
+    history->Suspensions = window_.Suspensions();
+    return history;
+}
+
+void TDataFileActions::BuildHistory(const std::shared_ptr<THistoryBeside>& history)
+{
+    if (history)
+        history->Rows = THistoryRows::Built(history->Suspensions);
+}
+
+void TDataFileActions::HistoryChanged(const std::shared_ptr<THistoryBeside>& history)
+{
+    if (history && history->Rows)
+        window_.TakeHistory(std::move(*history->Rows));
+    else
+        window_.RebuildHistory();
+}
+
+void TDataFileActions::LoadEnded(const TDataFileLoad& load, const std::shared_ptr<THistoryBeside>& history)
 {
     if (load.IsPartial())
         partlyRead_ = workPath_;
     if (window_.PathPanel)
         window_.PathPanel->SetText(Settings.DataFile);
-    window_.RebuildHistory();
+    HistoryChanged(history);
     *window_.Modified = false;
     TellPartialLoad(workPath_, load);
+}
+
+// The box holds scheduled polls, as the box of a file read in part does.
+void TDataFileActions::LeaveUnread(const QString& holder)
+{
+    hold_.Release();   // the file held before is no longer the data file
+    HardConfig->ClearReadings();
+    unread_ = workPath_;
+    unreadWhy_ = QStringLiteral("файл данных \"%1\" не прочитан: при загрузке он был занят %2").arg(workPath_, holder);
+    LoadEnded({});
+    const std::shared_ptr<void> held = window_.HoldPolls ? window_.HoldPolls() : nullptr;
+    AskUser(window_.Parent, QMessageBox::Warning,
+            QStringLiteral("Файл данных \"%1\" занят %2.\r\n"
+                           "Эта копия программы не читает и не записывает его: показания её опросов хранятся только "
+                           "в памяти. При завершении программы они будут записаны в отдельный файл, и при следующем "
+                           "запуске программа предложит загрузить их; «Сохранить  данные как...» сохранит их в "
+                           "другой файл.")
+                .arg(unread_, holder));
+}
+
+bool TDataFileActions::DataFileUnread() const
+{
+    return SamePath(unread_, Settings.DataFile);
 }
 
 // The red line alone would leave the operator believing the board shows the whole archive until
@@ -184,6 +237,15 @@ void TDataFileActions::TellPartialLoad(const QString& path, const TDataFileLoad&
 
 bool TDataFileActions::MayOverwrite(const QString& path, bool interactive)
 {
+    if (SamePath(path, unread_)) {
+        if (interactive)
+            AskUser(window_.Parent, QMessageBox::Warning, QStringLiteral("Показания не сохранены: %1").arg(unreadWhy_));
+        else
+            window_.TellUnsaved(QStringLiteral("Показания опроса не сохранены: %1. Они есть только в памяти и при "
+                                               "завершении программы будут записаны в отдельный файл")
+                                    .arg(unreadWhy_));
+        return false;
+    }
     if (!SamePath(path, partlyRead_))
         return true;
     if (!interactive) {
@@ -218,7 +280,12 @@ void TDataFileActions::Write(const QString& path, const TSaveEnded& ended)
 {
     if (!HardConfig)
         return ended(false, {});
-    const bool mainFile = Settings.DataFile.isEmpty() || SamePath(path, Settings.DataFile);
+    QString holder;
+    const std::shared_ptr<FileHold> writing = hold_.ForWriting(path, holder);
+    if (!holder.isEmpty())
+        return ended(false, QStringLiteral("файл \"%1\" занят %2").arg(path, holder));
+    // A data file left unread is no place for them, as when none is set.
+    const bool mainFile = Settings.DataFile.isEmpty() || DataFileUnread() || SamePath(path, Settings.DataFile);
     if (mainFile)
         *window_.Modified = false;
     const QStringList rescuedBefore = rescued_;
@@ -226,7 +293,7 @@ void TDataFileActions::Write(const QString& path, const TSaveEnded& ended)
     workPath_ = path;
     waitText_ = SaveWaitText(path);
     thread_.Start([&config, path] { ::SaveDataFile(config, path); },
-                  [this, path, mainFile, rescuedBefore, ended](std::exception_ptr error) {
+                  [this, path, mainFile, rescuedBefore, ended, writing](std::exception_ptr error) {
                       if (error) {
                           if (mainFile)
                               *window_.Modified = true;
@@ -238,7 +305,8 @@ void TDataFileActions::Write(const QString& path, const TSaveEnded& ended)
 }
 
 // What follows a save that wrote the whole file: the rescue files of what it held go when it is
-// the main data file (or there is none), and the automatic export runs.
+// the main data file (or there is none), and the automatic export runs, but in a copy that left
+// its data file unread.
 void TDataFileActions::Saved(const QString& path, const QStringList& rescuedBefore)
 {
     if (SamePath(path, partlyRead_))
@@ -249,8 +317,13 @@ void TDataFileActions::Saved(const QString& path, const QStringList& rescuedBefo
         Log.Post(QStringLiteral("Показания сохранены в \"%1\"; файл данных \"%2\" ещё не содержит их")
                             .arg(path, Settings.DataFile),
             kLogSent);
-    if (Settings.DBAutoExport)
-        window_.ExportAfterSave();
+    if (!Settings.DBAutoExport)
+        return;
+    // Its list of what the table is owed is kept beside the data file, which is another copy's.
+    if (DataFileUnread())
+        return window_.TellUnsaved(
+            QStringLiteral("Показания сохранены в \"%1\", но автоматический экспорт не выполнен: %2").arg(path, unreadWhy_));
+    window_.ExportAfterSave();
 }
 
 void TDataFileActions::SaveAfterPass()
@@ -289,6 +362,8 @@ void TDataFileActions::SaveAtEnding(std::function<void()> done)
             return done();
         if (Settings.DataFile.isEmpty())
             return RescueAtEnding(QStringLiteral("файл данных не задан"), done);
+        if (DataFileUnread())
+            return RescueAtEnding(unreadWhy_, done);
         if (SamePath(Settings.DataFile, partlyRead_))
             return RescueAtEnding(
                 QStringLiteral("файл данных \"%1\" был прочитан не полностью").arg(Settings.DataFile), done);
@@ -333,12 +408,14 @@ void TDataFileActions::WriteRescueFile(std::function<void(const QString& path, c
     });
 }
 
-// The question holds scheduled polls: taking the readings back writes into the sensors.
+// The question holds scheduled polls: taking the readings back writes into the sensors. A copy
+// that has left its data file unread does not take them: they are for the file, whose copy
+// takes them at its next start.
 void TDataFileActions::OfferRescuedReadings()
 {
     WhenIdle([this] {
         const QStringList files = RescueFiles(RescueFolders());
-        if (files.isEmpty() || !HardConfig)
+        if (files.isEmpty() || !HardConfig || DataFileUnread())
             return;
         const std::shared_ptr<void> held = window_.HoldPolls ? window_.HoldPolls() : nullptr;
         const QString question =
@@ -361,14 +438,16 @@ void TDataFileActions::TakeBack(const QStringList& files)
     const int averagePeriod = Settings.AveragePeriod;
     const ExchangeLogSink log = Log.Sink();
     const auto errors = std::make_shared<QStringList>();   // each file's, in order; empty when whole
+    const auto history = HistoryBeside();
     workPath_.clear();
     waitText_ = QStringLiteral("Ожидание окончания загрузки несохранённых показаний");
     thread_.Start(
-        [&config, files, averagePeriod, log, errors] {
+        [&config, files, averagePeriod, log, errors, history] {
             for (const QString& file : files)
                 *errors << MergeRescueFile(config, file, averagePeriod, log);
+            BuildHistory(history);
         },
-        [this, files, errors](std::exception_ptr error) {
+        [this, files, errors, history](std::exception_ptr error) {
             QStringList partial;
             for (qsizetype i = 0; i < files.size(); ++i) {
                 if (i < errors->size() && errors->at(i).isEmpty())
@@ -378,7 +457,7 @@ void TDataFileActions::TakeBack(const QStringList& files)
                         files[i], i < errors->size() ? errors->at(i) : QString::fromStdString(ExceptionMessage(error)));
             }
             *window_.Modified = true;
-            window_.RebuildHistory();
+            HistoryChanged(history);
             if (!partial.isEmpty())
                 AskUser(window_.Parent, QMessageBox::Warning,
                         QStringLiteral("Файлы прочитаны не полностью и оставлены; прочитанные показания загружены:\r\n%1")
@@ -406,6 +485,11 @@ void TDataFileActions::acOpenDATExecute()
     const QString path = AskDataFile(window_.Parent, false);
     if (path.isEmpty())
         return;
+    if (const QString holder = hold_.Take(path); !holder.isEmpty()) {
+        AskUser(window_.Parent, QMessageBox::Warning,
+                QStringLiteral("Данные не открыты: файл \"%1\" занят %2.").arg(path, holder));
+        return;
+    }
     Settings.DataFile = path;
     LoadDataFile();
 }

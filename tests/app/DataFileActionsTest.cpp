@@ -17,6 +17,7 @@
 #include "app/detail/DetailControl.h"
 #include "app/detail/DetailModel.h"
 #include "app/detail/DetailTree.h"
+#include "app/detail/HistoryRows.h"
 #include "app/files/DataFileActions.h"
 #include "app/files/RescuedReadings.h"
 #include "app/widgets/VSBPro.h"
@@ -28,10 +29,12 @@
 #include "core/DataFile/DataFile.h"
 #include "core/Device/Device.h"
 #include "core/Device/HardConfig.h"
+#include "core/Monitor.h"
 #include "core/ExchangeLog.h"
 #include "core/Parameters.h"
 #include "platform/qt/QtColour.h"
 #include "base/Exception.h"
+#include "support/ReadOnlyMount.h"
 #include "support/WaitFor.h"
 
 #include <QAction>
@@ -119,15 +122,6 @@ std::optional<double> FileValueAt(const QString& path, TDateTime time)
     return ValueAt(*tree.GetMB(0)->GetSilos(0)->GetTIT(0), time);
 }
 
-// The error list's texts, oldest first, without their time stamps.
-QStringList ErrorLines(const TfmMain& window)
-{
-    QStringList lines;
-    for (int row = window.lbErr->count() - 1; row >= 0; --row)
-        lines << window.lbErr->item(row)->text().section(QStringLiteral(" : "), 1, -1);
-    return lines;
-}
-
 class DataFileActionsTest : public ::testing::Test {
 protected:
     ~DataFileActionsTest() override
@@ -196,13 +190,7 @@ protected:
         return connection;
     }
     // Answers the next file dialog with a path.
-    void ThenFile(const QString& path)
-    {
-        modal.ThenDialog([path](QDialog& dialog) {
-            static_cast<QFileDialog&>(dialog).selectFile(path);
-            return int(QDialog::Accepted);
-        });
-    }
+    void ThenFile(const QString& path) { modal.ThenFile(path); }
 
     TAppFolders folders;
     TScriptedModal modal;
@@ -1365,6 +1353,57 @@ TEST_F(DataFileActionsTest, RescuedReadingsLetGoWithTheTreeKeepTheirFile)
 
 // A rescue file never takes the name of another: a second one within the same second gets a
 // number; the files are listed oldest first, other data files left out.
+// The poll history of a data file read beside the window is built there too: the load's end
+// hands the window rows made whole from the readings read, and the window rebuilds nothing from
+// the sensors (over a year's history that would hold it for a second). Without a taker of the
+// rows, the history is rebuilt as before.
+TEST(DataFileHistory, ALoadHandsTheWindowTheHistoryBuiltBesideIt)
+{
+    TAppFolders folders;
+    const QString path = folders.HomeFile("data.dxml");
+    // Two sensors polled together on the 1st at 10:00 (the first one's value is the row's), the
+    // second also at 11:00, the first also on the 2nd at 09:00.
+    WriteText(path, "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                    "<point time=\"01.03.2024 10:00:00\" value=\"12.5\"/>"
+                    "<point time=\"02.03.2024 09:00:00\" value=\"13\"/></tit>"
+                    "<tit No=\"1\"><point time=\"01.03.2024 10:00:00\" value=\"20\"/>"
+                    "<point time=\"01.03.2024 11:00:00\" value=\"21\"/></tit></device></devices>");
+    for (const bool taker : {true, false}) {
+        SCOPED_TRACE(taker ? "taken in" : "rebuilt");
+        TMonitor monitor;
+        monitor.Settings.DataFile = path;
+        monitor.HardConfig = std::make_unique<THardConfig>(1, 1, 2);
+        const std::vector<TSilos*> board = {monitor.HardConfig->GetMB(0)->GetSilos(0)};
+        QWidget parent;
+        bool modified = true;
+        int rebuilds = 0;
+        std::optional<THistoryRows> taken;
+        TDataFileWindow window{&parent, nullptr, &modified, [&] { ++rebuilds; }, {}, [&] { return board; },
+                               [](const QString&) {}, [] { return false; }, [] { return nullptr; }, [] {}, {}};
+        if (taker)
+            window.TakeHistory = [&](THistoryRows rows) { taken = std::move(rows); };
+        TDataFileActions actions(monitor, window);
+        actions.LoadDataFile();
+        ASSERT_TRUE(WaitFor([&] { return actions.AtRest(); }));
+        EXPECT_FALSE(modified);
+        EXPECT_EQ(rebuilds, taker ? 0 : 1);
+        ASSERT_EQ(taken.has_value(), taker);
+        if (!taker)
+            continue;
+        std::vector<std::pair<TDateTime, double>> dates, polls;
+        for (const THistoryRows::TRow& row : taken->Dates())
+            dates.emplace_back(row.Point.Time, row.Point.Value);
+        for (const THistoryRows::TRow& row : taken->Polls())
+            polls.emplace_back(row.Point.Time, row.Point.Value);
+        const TDateTime first = EncodeDateTime(2024, 3, 1, 10, 0, 0, 0);
+        const TDateTime later = EncodeDateTime(2024, 3, 1, 11, 0, 0, 0);
+        const TDateTime second = EncodeDateTime(2024, 3, 2, 9, 0, 0, 0);
+        EXPECT_EQ(dates, (std::vector<std::pair<TDateTime, double>>{{first, 12.5}, {second, 13}}));
+        EXPECT_EQ(polls, (std::vector<std::pair<TDateTime, double>>{{first, 12.5}, {later, 21}, {second, 13}}));
+        EXPECT_EQ(taken->DateStart(1), 2u);
+    }
+}
+
 TEST(RescuedReadings, NamesAreNewAndListedOldestFirst)
 {
     QTemporaryDir dir;
@@ -1392,4 +1431,70 @@ TEST(RescuedReadings, NamesAreNewAndListedOldestFirst)
     } catch (const Exception& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()).count(QStringLiteral("не удаётся создать файл")), 2) << e.what();
     }
+}
+
+// What keeps the program's writer from writing a file is told in the system's words, in Russian,
+// in the whole sentence the operator reads: a read-only file system, a file where a folder is
+// expected, a folder where the file is. Before, the writer's own words and the reason were
+// English ("create a temporary file in …: Read-only file system").
+TEST_F(DataFileActionsTest, EachWriterTellsWhatTheSystemRefusedInRussian)
+{
+    ReadOnlyMount mount;
+    if (!mount.Mounted() || !mount.MakeReadOnly())
+        GTEST_SKIP() << "mounting a file system needs the superuser's right";
+    const QString readOnly = QString::fromStdString(mount.Path());
+    {
+        QFile plain(folders.HomeFile("plain"));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir().mkpath(folders.HomeFile("папка.dxml")));
+    ASSERT_TRUE(QDir().mkpath(folders.HomeFile("папка.xml")));
+    const struct {
+        const char* place;
+        QString data;      // a data file there
+        QString layout;    // a layout file there
+        QString told;      // the writer's words and the system's reason, %1 the file
+    } places[] = {
+        {"a read-only file system", readOnly + "/новый.dxml", readOnly + "/SiloBins.xml",
+         QStringLiteral("\"%1\": Файловая система доступна только для чтения")},
+        {"a file where a folder is expected", folders.HomeFile("plain/новый.dxml"), folders.HomeFile("plain/SiloBins.xml"),
+         QStringLiteral("\"%1\": Это не каталог")},
+        {"a folder where the file is expected", folders.HomeFile("папка.dxml"), folders.HomeFile("папка.xml"),
+         QStringLiteral("\"%1\": Это каталог")},
+    };
+    TfmMain& main = StartDemo();
+    const QString dataFile = main.Settings.DataFile;
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.place);
+        // A folder where the file is lets the new text be made beside it, but it cannot take the name.
+        const QString made = &p == &places[2] ? QStringLiteral("не удаётся записать файл ") : QStringLiteral("не удаётся создать файл ");
+
+        // The save after a pass, to the error list.
+        main.Settings.DataFile = p.data;
+        main.DataFileActions->SaveAfterPass();
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(ErrorLines(main).last(), QStringLiteral("Показания опроса не сохранены: ") + made + p.told.arg(p.data));
+        main.Settings.DataFile = dataFile;
+
+        // "Сохранить  данные как...", in a box.
+        modal.questions.clear();
+        ThenFile(p.data);
+        modal.ThenAnswer(QMessageBox::Ok);
+        ASSERT_TRUE(main.Execute(main.acSaveAsDAT));
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(modal.questions, std::vector<QString>{QStringLiteral("Показания не сохранены: ") + made + p.told.arg(p.data)});
+
+        // "Сохранить конфигурацию...", in a box.
+        modal.questions.clear();
+        ThenFile(p.layout);
+        modal.ThenAnswer(QMessageBox::Ok);
+        ASSERT_TRUE(main.Execute(main.acSaveCnf));
+        EXPECT_EQ(modal.questions,
+                  std::vector<QString>{QStringLiteral("Не удалось записать файл конфигурации силкорпусов ") + p.told.arg(p.layout) +
+                                       QStringLiteral("\r\nФайлом конфигурации силкорпусов остаётся \"%1\".")
+                                           .arg(folders.HomeFile("SiloBins.xml"))});
+    }
+    EXPECT_TRUE(QFileInfo(folders.HomeFile("папка.dxml")).isDir());
+    EXPECT_EQ(QDir(folders.Home()).entryList({QStringLiteral(".*Tavik_zuzid-*")}, QDir::Files | QDir::Hidden), QStringList())
+        << "no temporary file is left beside the folder";
 }
