@@ -274,7 +274,7 @@ TEST_F(MBDriveTest, ASwitchPressedDuringAPassGoesOutAfterIt)
             modal.standingScripts[QStringLiteral("fmProgress")] = [&](QDialog& shown) {
                 auto& progress = static_cast<TfmProgress&>(shown);
                 QTimer::singleShot(0, &progress, [&] {
-                    WaitFor([&] { return !progress.lbNote->isHidden(); }, std::chrono::seconds(5));
+                    WaitFor([&] { return !progress.lbNote->isHidden(); });
                     note = progress.lbNote->text();
                     sentMeanwhile = Requests().size();
                     if (c.stopped)
