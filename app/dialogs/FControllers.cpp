@@ -350,11 +350,11 @@ bool TfmControllers::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ShowControllers(QWidget* owner, Parameters& settings, TCommPort* port)
+void ShowControllers(QWidget* owner, Parameters& settings, TCommLine* line)
 {
     TfmControllers dialog(owner);
     dialog.LoadSettings(settings);
-    dialog.Port = port;
+    dialog.Line = line;
     if (ExecModal(dialog) == QDialog::Accepted)
         dialog.StoreSettings(settings);
 }

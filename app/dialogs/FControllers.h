@@ -5,9 +5,12 @@
 // clearing its archive, its parameters. The polling settings are copied from `Settings` by the
 // opener and written back only on "Сохранить"; the controller commands go to the line at once,
 // whatever the dialog's result, off the window's thread under the progress dialog (LineCommand.h),
-// so that a silent controller never holds the window.
+// so that a silent controller never holds the window. Those that change the controller (its
+// address, its clock, its archive, its parameters written) wait for a pass under way to end;
+// reading takes turns with it.
 #include "app/main/ActionList.h"
 #include "comm/FT3Frame.h"
+#include "core/Exchange/LineOwner.h"
 #include "core/Parameters.h"
 
 #include <QDialog>
@@ -15,6 +18,7 @@
 #include <array>
 #include <functional>
 
+class TCommLine;
 class TCommPort;
 class TProgressThread;
 
@@ -77,8 +81,8 @@ public:
 
     QPushButton* btSave = nullptr;
 
-    // The serial port the commands use (the main window's).
-    TCommPort* Port = nullptr;
+    // The line the commands go to (the context's): its port, and its owner they are handed to.
+    TCommLine* Line = nullptr;
 
     // The opener's part: the page and every polling control from the settings, and back.
     void LoadSettings(const Parameters& settings);
@@ -117,7 +121,7 @@ private:
     void RunCommand(const char* failed, void (TfmControllers::*command)());
     // Runs a command of one or two exchanges on the line under the progress dialog captioned so;
     // the operator's stop raises.
-    void OnLine(const QString& caption, const std::function<void(TProgressThread&)>& command);
+    void OnLine(const QString& caption, TLineUse use, const std::function<void(TProgressThread&)>& command);
     void RunAllParams(bool write);
     // A parameter's request block built from its controls, on the window's thread; the block
     // read back put into its controls.
@@ -136,6 +140,7 @@ private:
     void ed304Change();
     void edKExit();
 
+    TCommLine& CommandLine() const;
     TCommPort& CommandPort() const;
     uint8_t Address() const;
     uint8_t SubIndex(int code) const;
@@ -145,5 +150,5 @@ private:
 };
 
 // The main window's action "Используемое оборудование...": the dialog on the settings and the
-// given port, shown modally; "Сохранить" writes the polling settings back.
-void ShowControllers(QWidget* owner, Parameters& settings, TCommPort* port);
+// given line, shown modally; "Сохранить" writes the polling settings back.
+void ShowControllers(QWidget* owner, Parameters& settings, TCommLine* line);

@@ -12,6 +12,7 @@
 #include "comm/ControllerCommand.h"
 #include "comm/PortException.h"
 #include "comm/RControl.h"
+#include "core/Exchange/CommLine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,11 +155,16 @@ void TfmControllers::UpdateActions()
     FActions.UpdateAll();
 }
 
+TCommLine& TfmControllers::CommandLine() const
+{
+    if (!Line)
+        throw EPortException("Порт обмена не задан");
+    return *Line;
+}
+
 TCommPort& TfmControllers::CommandPort() const
 {
-    if (!Port)
-        throw EPortException("Порт обмена не задан");
-    return *Port;
+    return CommandLine().Port;
 }
 
 uint8_t TfmControllers::Address() const
@@ -175,9 +181,9 @@ uint8_t TfmControllers::SubIndex(int code) const
     return 0;
 }
 
-void TfmControllers::OnLine(const QString& caption, const std::function<void(TProgressThread&)>& command)
+void TfmControllers::OnLine(const QString& caption, TLineUse use, const std::function<void(TProgressThread&)>& command)
 {
-    if (!RunLineCommand(this, caption, 0, command))
+    if (!RunLineCommand(this, caption, 0, CommandLine().Owner, use, command))
         throw Exception(kLineCommandStopped);
 }
 
@@ -185,7 +191,7 @@ void TfmControllers::btGetAddrClick()
 {
     TCommPort& port = CommandPort();
     uint8_t address = 0;
-    OnLine(btGetAddr->text(), [&](TProgressThread&) { address = ReadControllerID(port); });
+    OnLine(btGetAddr->text(), TLineUse::Reads, [&](TProgressThread&) { address = ReadControllerID(port); });
     edAddr->setValue(address);
 }
 
@@ -198,7 +204,7 @@ void TfmControllers::btSetAddrClick()
         throw EPortException("Адрес контроллера должен быть от 0 до 249");
     TCommPort& port = CommandPort();
     uint8_t address = 0;
-    OnLine(btSetAddr->text(), [&](TProgressThread&) {
+    OnLine(btSetAddr->text(), TLineUse::ChangesState, [&](TProgressThread&) {
         address = ReadControllerID(port);
         SetControllerAddress(port, address, static_cast<uint8_t>(newAddress));
     });
@@ -210,37 +216,38 @@ void TfmControllers::btGetTimeClick()
     TCommPort& port = CommandPort();
     const uint8_t address = Address();
     TDateTime value = 0;
-    OnLine(btGetTime->text(), [&](TProgressThread&) { value = GetControllerTime(port, address); });
+    OnLine(btGetTime->text(), TLineUse::Reads, [&](TProgressThread&) { value = GetControllerTime(port, address); });
     const QDateTime clock = ToQDateTime(value);
     edDate->setDate(clock.date());
     edTime->setTime(clock.time());
 }
 
+// The computer's time is taken when the command goes out, which may be after a pass has ended.
 void TfmControllers::btSetTimeClick()
 {
-    TDateTime value = 0;
-    if (AskUser(this, QMessageBox::Question, QStringLiteral("Установить текущее время компьютера?"),
+    const bool computersTime =
+        AskUser(this, QMessageBox::Question, QStringLiteral("Установить текущее время компьютера?"),
                 QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes) {
-        value = Now();
-    } else {
-        const QDate date = edDate->date();
-        const QTime time = edTime->time();
-        value = EncodeDate(date.year(), date.month(), date.day())
-                + EncodeTime(time.hour(), time.minute(), time.second(), time.msec());
-    }
+        == QMessageBox::Yes;
+    const QDate date = edDate->date();
+    const QTime time = edTime->time();
+    const TDateTime shown = EncodeDate(date.year(), date.month(), date.day())
+                            + EncodeTime(time.hour(), time.minute(), time.second(), time.msec());
     TCommPort& port = CommandPort();
     const uint8_t address = Address();
-    OnLine(btSetTime->text(), [&](TProgressThread&) { SetControllerTime(port, address, value); });
+    OnLine(btSetTime->text(), TLineUse::ChangesState,
+           [&](TProgressThread&) { SetControllerTime(port, address, computersTime ? Now() : shown); });
 }
 
 // Clearing takes the controller up to the time-out given: the operator may stop waiting for it.
+// An archive pass reading the controller meanwhile would lose what it had not read yet, or read
+// half a block: the clearing waits for the pass's end.
 void TfmControllers::btClearArchiveClick()
 {
     TCommPort& port = CommandPort();
     const uint8_t address = Address();
     const auto seconds = static_cast<uint16_t>(edClrTO->value());
-    OnLine(btClearArchive->text(), [&](TProgressThread& worker) {
+    OnLine(btClearArchive->text(), TLineUse::ChangesState, [&](TProgressThread& worker) {
         ClearMeasureArchive(port, address, seconds, [&worker] { return worker.IsCancelled(); });
     });
 }
@@ -298,7 +305,7 @@ void TfmControllers::ReadParam(int code)
     TCommPort& port = CommandPort();
     const uint8_t address = Address();
     DynByteArray block = ReadRequest(code);
-    OnLine(QStringLiteral("Считать параметр"), [&](TProgressThread&) { ReadParamBlock(port, address, code, block); });
+    OnLine(QStringLiteral("Считать параметр"), TLineUse::Reads, [&](TProgressThread&) { ReadParamBlock(port, address, code, block); });
     ShowParam(code, block);
 }
 
@@ -309,7 +316,7 @@ void TfmControllers::WriteParam(int code)
     TCommPort& port = CommandPort();
     const uint8_t address = Address();
     DynByteArray block = WriteRequest(code);
-    OnLine(QStringLiteral("Записать параметр"), [&](TProgressThread&) { WriteControllerParam(port, address, block); });
+    OnLine(QStringLiteral("Записать параметр"), TLineUse::ChangesState, [&](TProgressThread&) { WriteControllerParam(port, address, block); });
 }
 
 void TfmControllers::RunCommand(const char* failed, void (TfmControllers::*command)())
@@ -358,7 +365,8 @@ void TfmControllers::RunAllParams(bool write)
     const QString caption = write ? btWriteAll->text() : btReadAll->text();
     std::string why;
     try {
-        if (!RunLineCommand(this, caption, total, sequence))
+        if (!RunLineCommand(this, caption, total, CommandLine().Owner, write ? TLineUse::ChangesState : TLineUse::Reads,
+                            sequence))
             why = kLineCommandStopped;
     } catch (const std::exception& e) {
         const QString name = ParamName(kAllParams[done]).replace(QLatin1Char('\n'), QLatin1Char(' '));

@@ -101,8 +101,11 @@ void TfmMBDrive::SetResult(const QString& text)
     FitHeight();
 }
 
-// The attempts run off the window's thread on copies of what they read; the result line shows
-// the outcome of the last one, or the operator's stop before the next.
+// The attempts run off the window's thread on copies of what they read, once no pass holds the
+// line: a block switched in the middle of a pass would have it store one block's words as the
+// other's sensors, and the pass would switch its own blocks again after. The result line shows
+// the outcome of the last attempt, or the operator's stop before the next (or before the first,
+// while the pass was waited for): never a switch that a pass may undo.
 void TfmMBDrive::SwitchLocalBlock(int state)
 {
     const QString prefix = kResultPrefixes[state == 1 ? 1 : 0];
@@ -113,7 +116,7 @@ void TfmMBDrive::SwitchLocalBlock(int state)
     const auto block = static_cast<uint8_t>(edMB->value() - 1);
     bool switched = false;   // written by the command, read once it has ended
     try {
-        RunLineCommand(this, windowTitle(), 0, [&](TProgressThread& worker) {
+        RunLineCommand(this, windowTitle(), 0, line.Owner, TLineUse::ChangesState, [&](TProgressThread& worker) {
             switched = SwitchMBCmd(line, settings, log, block, state == 1, [&worker] { return worker.IsCancelled(); });
         });
         SetResult(prefix + (switched ? QStringLiteral("успешно") : QString::fromUtf8(kLineCommandStopped)));

@@ -1,9 +1,10 @@
 #pragma once
 // "Управление местным блоком": switches one local block on or off by hand through the line
 // commutator (address 0), with the same command the live poll uses (SwitchMBCmd), for service
-// work on the line. The command is sent at once, off the window's thread under the progress
-// dialog (LineCommand.h), and tried up to 15 times; the result line shows how the last attempt
-// went, or that the operator stopped it. Nothing here ever shows a message box.
+// work on the line. The command is sent off the window's thread under the progress dialog
+// (LineCommand.h), once no pass holds the line, and tried up to 15 times; the result line shows
+// how the last attempt went, or that the operator stopped it. Nothing here ever shows a message
+// box.
 #include <QDialog>
 
 #include <array>

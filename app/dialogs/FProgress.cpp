@@ -4,6 +4,7 @@
 #include "app/main/ModalRunner.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
@@ -29,6 +30,10 @@ TfmProgress::TfmProgress(TProgressThread& worker, const QString& caption, qint64
 {
     setObjectName(QStringLiteral("fmProgress"));
     setWindowTitle(caption);
+    lbNote = new QLabel;
+    lbNote->setObjectName(QStringLiteral("lbNote"));
+    lbNote->setWordWrap(true);
+    lbNote->hide();
     pbProcess = new QProgressBar;
     pbProcess->setObjectName(QStringLiteral("pbProcess"));
     pbProcess->setTextVisible(false);
@@ -37,6 +42,7 @@ TfmProgress::TfmProgress(TProgressThread& worker, const QString& caption, qint64
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lbNote);
     layout->addWidget(pbProcess);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -50,6 +56,10 @@ TfmProgress::TfmProgress(TProgressThread& worker, const QString& caption, qint64
     connect(&worker_, &TProgressThread::MaximumChanged, this, [this](qint64 m) { SetMaximum(m); }, Qt::QueuedConnection);
     connect(&worker_, &TProgressThread::RowsDoneChanged, this, [this](qint64 rows) { SetRowsDone(rows); },
             Qt::QueuedConnection);
+    connect(&worker_, &TProgressThread::NoteChanged, this, [this](const QString& note) {
+        lbNote->setText(note);
+        lbNote->setVisible(!note.isEmpty());
+    }, Qt::QueuedConnection);
     connect(&worker_, &QThread::finished, this, [this] {
         workerEnded_ = true;
         reject();

@@ -4,7 +4,8 @@
 // The button (or Escape, or closing the window) tells the worker to stop at its next step and
 // waits, the window answering, until it has: whoever ran the work never waits for the worker on
 // the window's thread. The dialog and the worker meet only through the worker's queued signals.
-// A maximum of 0 shows a busy bar, for work whose length is not known.
+// A maximum of 0 shows a busy bar, for work whose length is not known. What the work waits for
+// before it can go on (a pass, say, that the line is not taken from) shows above the bar.
 #include "comm/ExchangeLog.h"
 
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include <exception>
 #include <functional>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class TProgressThread;
@@ -23,6 +25,7 @@ public:
     // The worker must outlive the dialog; maximum: the number of rows the work will do.
     TfmProgress(TProgressThread& worker, const QString& caption, qint64 maximum, QWidget* parent = nullptr);
 
+    QLabel* lbNote = nullptr;          // what the work waits for; hidden while it waits for nothing
     QProgressBar* pbProcess = nullptr;
     QPushButton* btCancel = nullptr;   // "Прервать операцию"
 

@@ -41,11 +41,15 @@ public:
     // Called by the work: its error is told by whoever ran it, from Error(), and is no red line
     // (a work that runs by itself tells it on the channel always shown, once).
     void LeaveErrorToCaller() { errorToLog_ = false; }
+    // Called by the work: what it waits for before it can go on, shown by the dialog; empty once
+    // it waits no more.
+    void SetNote(const QString& note) { emit NoteChanged(note); }
 
 signals:
     // The rows done so far; sent a few hundred times over the whole work, and once at its end.
     void RowsDoneChanged(qint64 rows);
     void MaximumChanged(qint64 maximum);
+    void NoteChanged(const QString& note);
 
 protected:
     void run() override;

@@ -211,7 +211,7 @@ private:
 
     // FMainSchedule.cpp: the schedule window, its plan, the next scheduled poll, and the poll
     // that falls due (WM_SCHEDULED_EXCHANGE), held while a dialog that may replace the tree or
-    // the readings is open (PollHold.h).
+    // the readings, or that sends commands changing what the line answers, is open (PollHold.h).
     void CreateScheduleWindow();
     void WMScheduledExchange();
     void ReleaseScheduleWindow();

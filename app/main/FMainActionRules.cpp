@@ -13,7 +13,9 @@
 #include "app/exchange/PortControl.h"
 #include "app/files/DatabaseActions.h"
 #include "app/main/ModalRunner.h"
+#include "app/schedule/PollHold.h"
 #include "app/users/UserControl.h"
+#include "core/Monitor.h"
 #include "core/Parameters.h"
 
 #include <QAction>
@@ -108,7 +110,13 @@ void TfmMain::ConnectDialogs()
     aList.SetWork(acPrintGraph, [this] { PreviewGraphPrint(*Chart, acPrintGraph->text(), this); });
     ConnectConfigurationDialogs();
     aList.SetWork(acOverlay, [this] { ShowOverlaySettings(Settings, this); });
-    aList.SetWork(acControllers, [this] { ShowControllers(this, Settings, Port); });
+    // The dialogs that send commands changing what the line answers hold scheduled polls: a pass
+    // started inside them would have a command wait for its end, or its own start wait for the
+    // command's.
+    aList.SetWork(acControllers, [this] {
+        const std::shared_ptr<void> held = PollHold->Hold();
+        ShowControllers(this, Settings, &Monitor.SharedCommPort);
+    });
     aList.SetWork(acAutoRun, [this] {
         // The check already shows what is; the operator learns why it is not what he chose.
         try {
@@ -122,6 +130,7 @@ void TfmMain::ConnectDialogs()
     });
     aList.SetWork(acAbout, [this] { ShowAbout(this); });
     aList.SetWork(acMB, [this] {
+        const std::shared_ptr<void> held = PollHold->Hold();
         if (MBDrive)
             MBDrive->ShowModal();
     });

@@ -4,6 +4,7 @@
 #include "app/settings/FormPlacement.h"
 #include "app/main/Interaction.h"
 #include "app/main/ModalRunner.h"
+#include "app/main/UnhandledException.h"
 #include "app/schedule/SchedulePlanFile.h"
 #include "core/ExchangeLog.h"
 
@@ -137,9 +138,14 @@ void TfmTimerParam::BuildControls()
 
 void TfmTimerParam::LoadPlan(const IniFile& ini)
 {
+    ReadPlan(ini);
+    StartTimer();
+}
+
+void TfmTimerParam::ReadPlan(const IniFile& ini)
+{
     FModel->Assign(ReadPlanSection(ini));
     FPlanLoaded = true;
-    StartTimer();
 }
 
 void TfmTimerParam::SavePlan(IniFile& ini)
@@ -155,13 +161,33 @@ void TfmTimerParam::StopTimer()
         return;
     FTimerTh->Terminate();
     FTimerTh->WaitFor();
+    FCheck = FTimerTh->Check();
     FTimerTh.reset();
 }
 
-void TfmTimerParam::StartTimer()
+void TfmTimerParam::StartTimer(TScheduleCheck check)
 {
     StopTimer();
-    FTimerTh = std::make_unique<TTimerTh>(FPlan, FMainWindow, FClock, std::chrono::milliseconds(100), FLog);
+    FTimerTh = std::make_unique<TTimerTh>(FPlan, FMainWindow, FClock, std::chrono::milliseconds(100), FLog,
+                                          std::move(check));
+}
+
+// The thread stood still while the window was open: a poll that fell due meanwhile runs now,
+// once, when the plan taken still has its entry; when it has not, no one is left unaware of the
+// poll that was not made. The new thread goes on from this check, so it does not fire it again.
+void TfmTimerParam::ResumeTimer()
+{
+    const THeldPolls held = FCheck.Resume(FShownPlan, FPlan.Items(), ScheduleSecond(FClock()));
+    if (!held.Due.isEmpty())
+        PostScheduledPoll(FMainWindow, FLog, held.Due);
+    else if (!held.Dropped.isEmpty())
+        ReportUnhandledMessage(this,
+                               QStringLiteral("Опрос по расписанию не выполнен: «%1» пришёлся на время, когда было "
+                                              "открыто окно «Установка расписания», а его записи в расписании больше нет")
+                                   .arg(held.Dropped)
+                                   .toStdString(),
+                               TFailureChannel::Unattended);
+    StartTimer(FCheck);
 }
 
 QString TfmTimerParam::GetNextPollText() const
@@ -177,10 +203,9 @@ int TfmTimerParam::ShowModal()
     FormShow();
     const int result = ExecModal(*this);
     SavePlacement();
-    if (result == QDialog::Accepted)
-        StartTimer();
-    else
-        LoadPlan();
+    if (result != QDialog::Accepted)
+        ReadPlan(FormStorage1);
+    ResumeTimer();
     return result;
 }
 
@@ -194,7 +219,10 @@ void TfmTimerParam::FormShow()
     edEveryDay->setTime(now.time());
     edDay->setDate(now.date());
     edTime->setTime(now.time());
+    // Without a thread running (no plan loaded yet) nothing was checked, and nothing is held.
+    FCheck = TScheduleCheck();
     StopTimer();
+    FShownPlan = FPlan.Items();
     // Entries the thread removed just before it stopped are gone from the list too.
     FModel->Refresh();
 }

@@ -2,7 +2,9 @@
 // The schedule window "Установка расписания": it keeps the schedule plan for the whole run,
 // loads it from and saves it to the settings file, and owns the schedule thread. While the
 // window is shown the thread is stopped, so that no poll starts and the plan does not change
-// under the operator's hands; after it closes exactly one thread runs on the plan.
+// under the operator's hands; after it closes exactly one thread runs on the plan. A poll that
+// fell due meanwhile is held: it runs as the window closes when the plan taken there still has
+// its entry, and is told in the error list as not made when it has not.
 #include "app/schedule/PlanModel.h"
 #include "app/schedule/SchedulePlan.h"
 #include "app/schedule/TimerTh.h"
@@ -12,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QDateEdit;
 class QGroupBox;
@@ -59,6 +62,7 @@ public:
 
     // The main window's action "Расписание автоматичекого полного опроса...": shows the
     // window modally; "Сохранить" keeps the edits, any other way out brings back the saved plan.
+    // Then the poll held meanwhile runs, or is told as not made.
     int ShowModal();
 
     TTimerTh* TimerTh() const { return FTimerTh.get(); }
@@ -73,7 +77,9 @@ private:
     void FormShow();
     void RestorePlacement();
     void SavePlacement();
-    void StartTimer();
+    void ReadPlan(const IniFile& ini);
+    void StartTimer(TScheduleCheck check = {});
+    void ResumeTimer();
     void btAddClick();
     void btSaveClick();
     void vtPlanKeyUp(int key);
@@ -86,5 +92,7 @@ private:
     TSchedulePlan FPlan;
     TPlanModel* FModel = nullptr;
     std::unique_ptr<TTimerTh> FTimerTh;
+    TScheduleCheck FCheck;                 // the checks' memory of the thread stopped last
+    std::vector<TPlanItem> FShownPlan;     // the plan the thread ran on when the window was shown
     bool FPlanLoaded = false;   // the plan came from the file (else saving would erase it)
 };

@@ -2,8 +2,10 @@
 // Scheduled polls wait while a dialog that may replace the hardware tree or the readings is open
 // (the configuration, the calibration, the import, another data file, rescued readings offered
 // back): the poll's event reaches the window inside the dialog's modal loop, and a pass started
-// there would write, and its save read, the tree the dialog then replaces or changes. A poll that
-// falls due meanwhile is remembered and runs once the last hold has gone.
+// there would write, and its save read, the tree the dialog then replaces or changes. So they do
+// while a dialog that sends commands changing what the line answers is open (the local block,
+// the controllers), whose commands would otherwise wait for the pass. A poll that falls due
+// meanwhile is remembered and runs once the last hold has gone.
 #include <functional>
 #include <memory>
 

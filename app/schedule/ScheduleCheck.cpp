@@ -1,15 +1,21 @@
 #include "app/schedule/ScheduleCheck.h"
 
+#include <algorithm>
 #include <cmath>
+
+// Checks come ten times a second; when the thread was held up for more than a second, the
+// seconds it never saw are looked at too, so that nothing due in them is lost. A clock set back
+// looks at the present second only.
+int64_t TScheduleCheck::CheckFrom(int64_t now)
+{
+    const int64_t from = FLastChecked && *FLastChecked < now ? *FLastChecked + 1 : now;
+    FLastChecked = now;
+    return from;
+}
 
 TScheduleRound TScheduleCheck::Round(TSchedulePlan& plan, int64_t now)
 {
-    // Checks come ten times a second; when the thread was held up for more than a second, the
-    // seconds it never saw are looked at too, so that nothing due in them is lost. A clock set
-    // back looks at the present second only.
-    const int64_t from = FLastChecked && *FLastChecked < now ? *FLastChecked + 1 : now;
-    FLastChecked = now;
-    const TPlanWalk walk = plan.Walk(from, now);
+    const TPlanWalk walk = plan.Walk(CheckFrom(now), now);
     TScheduleRound round;
     round.Next = walk.Next;
     if (!walk.Due.isEmpty() && walk.Due != FLastFired) {
@@ -17,6 +23,26 @@ TScheduleRound TScheduleCheck::Round(TSchedulePlan& plan, int64_t now)
         round.Fired = walk.Due;
     }
     return round;
+}
+
+// The poll given is remembered as fired: a check within the same second does not fire it again.
+THeldPolls TScheduleCheck::Resume(const std::vector<TPlanItem>& ranOn, const std::vector<TPlanItem>& taken, int64_t now)
+{
+    const int64_t from = CheckFrom(now);
+    const auto has = [](const std::vector<TPlanItem>& items, const TPlanItem& item) {
+        return std::find(items.begin(), items.end(), item) != items.end();
+    };
+    THeldPolls held;
+    for (const TPlanItem& item : taken) {
+        if (has(ranOn, item) && !(held.Due = DueWithin(item, from, now)).isEmpty()) {
+            FLastFired = held.Due;
+            return held;
+        }
+    }
+    for (const TPlanItem& item : ranOn)
+        if (!has(taken, item) && !(held.Dropped = DueWithin(item, from, now)).isEmpty())
+            break;
+    return held;
 }
 
 int64_t ScheduleSecond(TDateTime now)

@@ -28,6 +28,21 @@ QString DueText(const TPlanItem& item, int64_t occurrence)
     return PlanItemText(item) + QStringLiteral(" - ") + FormatSeconds("dd.mm hh:nn:ss", occurrence);
 }
 
+// The latest occurrence at or before `now` of an entry that repeats (every day, periodically);
+// none for a period of zero or less, which never falls due (and must not be divided by).
+std::optional<int64_t> LatestOccurrence(const TPlanItem& item, int64_t now)
+{
+    if (item.Kind == pkEveryDay) {
+        const int64_t today = now - FloorMod(now, kSecondsPerDay);
+        const int64_t latest = today + FloorMod(item.Value, kSecondsPerDay);
+        return latest > now ? latest - kSecondsPerDay : latest;
+    }
+    if (item.Value <= 0)
+        return std::nullopt;
+    // Occurrences fall on whole multiples of the period since 1970-01-01 00:00.
+    return now - FloorMod(now, item.Value);
+}
+
 } // namespace
 
 QString PlanItemText(const TPlanItem& item)
@@ -58,10 +73,7 @@ TPlanWalk WalkPlan(std::vector<TPlanItem>& items, int64_t from, int64_t now)
         const TPlanItem& item = items[i];
         switch (item.Kind) {
         case pkEveryDay: {
-            const int64_t today = now - FloorMod(now, kSecondsPerDay);
-            int64_t latest = today + FloorMod(item.Value, kSecondsPerDay);
-            if (latest > now)
-                latest -= kSecondsPerDay;
+            const int64_t latest = *LatestOccurrence(item, now);
             if (latest >= from)
                 walk.Due = DueText(item, latest);
             else
@@ -69,15 +81,13 @@ TPlanWalk WalkPlan(std::vector<TPlanItem>& items, int64_t from, int64_t now)
             break;
         }
         case pkPeriod: {
-            // A period of zero or less never falls due (and must not be divided by).
-            if (item.Value <= 0)
+            const std::optional<int64_t> latest = LatestOccurrence(item, now);
+            if (!latest)
                 break;
-            // Occurrences fall on whole multiples of the period since 1970-01-01 00:00.
-            const int64_t latest = now - FloorMod(now, item.Value);
-            if (latest >= from)
-                walk.Due = DueText(item, latest);
+            if (*latest >= from)
+                walk.Due = DueText(item, *latest);
             else
-                offer(latest + item.Value - now, FormatSeconds("Периодический dd.mm в hh:nn:ss", latest + item.Value));
+                offer(*latest + item.Value - now, FormatSeconds("Периодический dd.mm в hh:nn:ss", *latest + item.Value));
             break;
         }
         case pkOnce:
@@ -94,6 +104,14 @@ TPlanWalk WalkPlan(std::vector<TPlanItem>& items, int64_t from, int64_t now)
         }
     }
     return walk;
+}
+
+QString DueWithin(const TPlanItem& item, int64_t from, int64_t now)
+{
+    if (item.Kind == pkOnce)
+        return item.Value >= from && item.Value <= now ? PlanItemText(item) : QString();
+    const std::optional<int64_t> latest = LatestOccurrence(item, now);
+    return latest && *latest >= from ? DueText(item, *latest) : QString();
 }
 
 std::vector<TPlanItem> TSchedulePlan::Items() const

@@ -39,6 +39,11 @@ struct TPlanWalk {
 // which it removes from the plan.
 TPlanWalk WalkPlan(std::vector<TPlanItem>& items, int64_t from, int64_t now);
 
+// The text the entry falls due with (as the walk gives it) when it fell due in the seconds from
+// `from` to `now` (both included); empty when it did not. Its latest occurrence only: an entry
+// that fell due several times asks for one poll.
+QString DueWithin(const TPlanItem& item, int64_t from, int64_t now);
+
 class TSchedulePlan {
 public:
     std::vector<TPlanItem> Items() const;

@@ -6,9 +6,21 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+void PostScheduledPoll(QObject* receiver, const ExchangeLogSink& log, const QString& due)
+{
+    PostExchangeLog(log, QStringLiteral("Полный опрос по расписанию: ") + due, kLogSent);
+    if (receiver)
+        QCoreApplication::postEvent(receiver, new QEvent(WM_SCHEDULED_EXCHANGE));
+}
+
 TTimerTh::TTimerTh(TSchedulePlan& plan, QObject* receiver, TClock clock, std::chrono::milliseconds interval,
-                   ExchangeLogSink log)
-    : FPlan(plan), FReceiver(receiver), FClock(std::move(clock)), FInterval(interval), FLog(std::move(log))
+                   ExchangeLogSink log, TScheduleCheck check)
+    : FPlan(plan),
+      FReceiver(receiver),
+      FClock(std::move(clock)),
+      FInterval(interval),
+      FLog(std::move(log)),
+      FCheck(std::move(check))
 {
     FThread = std::thread([this] { Execute(); });
 }
@@ -48,15 +60,11 @@ void TTimerTh::SetNextPollText(const QString& text)
 
 void TTimerTh::Execute()
 {
-    TScheduleCheck check;
     SetNextPollText(QString());
     for (;;) {
-        const TScheduleRound round = check.Round(FPlan, ScheduleSecond(FClock()));
-        if (!round.Fired.isEmpty()) {
-            PostExchangeLog(FLog, QStringLiteral("Полный опрос по расписанию: ") + round.Fired, kLogSent);
-            if (FReceiver)
-                QCoreApplication::postEvent(FReceiver, new QEvent(WM_SCHEDULED_EXCHANGE));
-        }
+        const TScheduleRound round = FCheck.Round(FPlan, ScheduleSecond(FClock()));
+        if (!round.Fired.isEmpty())
+            PostScheduledPoll(FReceiver, FLog, round.Fired);
         SetNextPollText(round.Next);
         std::unique_lock lock(FLock);
         if (FWake.wait_for(lock, FInterval, [this] { return FTerminated; }))

@@ -87,11 +87,17 @@ void TBaseSendTH::WaitFor()
 void TBaseSendTH::Run()
 {
     LowerThreadPriority();
+    // A command that changes what the line answers is never broken into: the pass begins once it
+    // has ended, or ends unbegun when stopped meanwhile.
+    const TLineOwner::TTurn turn = Line.Owner.Take(TLineHolder::Pass, [this] { return Terminated(); }, [this](TLineHolder) {
+        SetStatus(QStringLiteral("Ожидание окончания команды на линии"));
+    });
     // A pass logs its own failures; whatever still escapes cut the pass short: it is told as a
     // failure, the pass ends as an error, and the window still gets its end.
     std::optional<std::string> escaped;
     try {
-        Execute();
+        if (turn)
+            Execute();
     } catch (const std::exception& e) {
         escaped = e.what();
     } catch (...) {
@@ -219,13 +225,17 @@ void TBaseSendTH::CheckRelay()
     const qsizetype dash = message.indexOf(QStringLiteral(" -"));
     const QString prefix = dash < 0 ? message : message.left(dash + 1);
     PostLog(QStringLiteral("Включаем реле - ").append(message), kLogSent);
-    SetStatus(QStringLiteral("Реле включено - ") + prefix);
+    // A silent commutator is tried fifteen times: the title says the relay is on only once it
+    // has answered.
+    SetStatus(QStringLiteral("Включение реле - ") + prefix);
     const int duration = Settings.RelayDuration;
     SetProgress(0, duration * 10);
     const int64_t start = TickMs();
     // A relay that did not answer is a failure of the line: the alarm may not be sounding.
     const bool switchedOn = SwitchRelay(Line, Settings, Log, true);
-    if (!switchedOn) {
+    if (switchedOn) {
+        SetStatus(QStringLiteral("Реле включено - ") + prefix);
+    } else {
         PostLineFailure(QStringLiteral("Не удалось включить реле - ").append(message).toStdString());
         SetStatus(QStringLiteral("Реле не включено - ") + prefix);
     }

@@ -11,6 +11,10 @@
 // Terminate() asks the pass to stop: it is looked at before every step, the block switched on
 // is switched off and the end-of-pass steps still run, ending with Finished.
 //
+// The pass holds its line (core/Exchange/LineOwner.h) for the whole of its run: one that starts
+// while a command changing what the line answers runs waits for the command's end, its title
+// saying so.
+//
 // The pass works on its own copy of the settings, taken when it is made, so the GUI may edit
 // the settings meanwhile. It reads only the tree's shape; it writes the sensors' readings and
 // histories (each sensor under its own lock) while the board may paint them.

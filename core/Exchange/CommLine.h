@@ -1,9 +1,11 @@
 #pragma once
-// The program's line: its serial port and, for the no-port mode, the replies that stand in for
-// the local block (read from "nocom.log", the search going on where the last pass left it).
-// The context owns the one line; passes and the local-block dialog reach the port through it.
+// The program's line: its serial port, who holds it now (a pass or a command that changes what
+// it answers, LineOwner.h) and, for the no-port mode, the replies that stand in for the local
+// block (read from "nocom.log", the search going on where the last pass left it). The context
+// owns the one line; passes and the dialogs' commands reach the port through it.
 #include "comm/CommPort.h"
 #include "comm/FT3Frame.h"
+#include "core/Exchange/LineOwner.h"
 #include "core/Exchange/NoComReply.h"
 
 #include <cstdint>
@@ -28,5 +30,6 @@ public:
     void Exchange(DynByteArray& buffer, uint16_t timeoutMs);
 
     TCommPort Port;
+    TLineOwner Owner;
     TNoComReplies NoComReplies;
 };

@@ -423,7 +423,7 @@ TEST(BoardLinePassTest, ARelayTheCommutatorRefusesIsToldWhateverTheErrorListsSwi
 
     const QString reason = QStringLiteral("Превышение макс. Т - 1-1 ТИТ №0 val=");
     ASSERT_GE(titles.size(), 3);
-    EXPECT_EQ(titles.mid(titles.size() - 3), (QStringList{QStringLiteral("Реле включено - Превышение макс. Т "),
+    EXPECT_EQ(titles.mid(titles.size() - 3), (QStringList{QStringLiteral("Включение реле - Превышение макс. Т "),
                                                           QStringLiteral("Реле не включено - Превышение макс. Т "),
                                                           QStringLiteral("Реле не отключено - Превышение макс. Т ")}));
     const QStringList errors = ErrorLines(*window);

@@ -9,7 +9,14 @@
 #include "app/dialogs/FControllers.h"
 #include "app/dialogs/FProgress.h"
 #include "app/widgets/FlatPageControl.h"
+#include "core/Device/HardConfig.h"
+#include "core/Device/Silos.h"
+#include "core/Device/TIT.h"
+#include "core/Exchange/BaseSendTH.h"
+#include "core/Exchange/CommLine.h"
+#include "core/Exchange/PassRunner.h"
 #include "core/Parameters.h"
+#include "core/PassGate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -279,13 +286,15 @@ protected:
         modal.standingScripts[kProgress] = [](QDialog& shown) { return shown.exec(); };
     }
 
+    // The dialog's commands go to the line of a context, as the program's do.
     void SetUp() override
     {
-        ControllerLine::SetUp();
+        line.Port.SetLogSink(Recorder());
+        ASSERT_NO_FATAL_FAILURE(StartLine(line.Port));
         Settings.ControllerKind = 1;
         Settings.ArchiveAddr = kCollectorAddress;
         dialog.LoadSettings(Settings);
-        dialog.Port = &port;
+        dialog.Line = &line;
     }
 
     std::vector<std::string> Errors() const
@@ -307,6 +316,7 @@ protected:
         return blocks;
     }
 
+    TCommLine line;
     Parameters Settings;
     TScriptedModal modal;
     TfmControllers dialog;
@@ -392,6 +402,97 @@ TEST_F(ControllersLineTest, ArchiveIsClearedWithTheDialogsTimeOut)
     EXPECT_TRUE(collector->Archive().empty());
     EXPECT_TRUE(Errors().empty());
     EXPECT_EQ(Log().back(), Plain("Ok"));
+}
+
+// An archive pass reading the controller holds the line: "Очистить архив" pressed meanwhile waits
+// for its end, the progress dialog saying so, so that the pass reads the whole archive before it
+// is cleared. A parameter read meanwhile takes its turn between the pass's requests.
+TEST_F(ControllersLineTest, ClearingTheArchiveWaitsForTheArchivePassReadingDoesNot)
+{
+    // Eight records of two suspensions: two blocks of five records to read.
+    std::vector<ft3sim::ArchiveRecordOctets> archive;
+    for (int i = 0; i < 8; ++i)
+        archive.push_back(ft3sim::EncodeArchiveRecord(uint32_t(i % 2) << 28, {1, 2, 3, 4, 5, 6},
+                                                      EncodeDateTime(2024, 3, 5, 10, i, 0, 0)));
+    collector->SetArchive(archive);
+    collector->SetParameter(300, 0, {0x2A});
+    Settings.ArchiveBlockSize = 5;
+    THardConfig tree(1, 2, 6);
+    TPassRunner runner(line);
+    int ended = 0;
+    QObject::connect(&runner, &TPassRunner::Finished, &dialog, [&] { ++ended; });
+    // Held once the first block is in, before the second is asked for.
+    TPassGate gate(runner, QStringLiteral("Выборка из КВЛ архивного блока №5"));
+    TBaseSendTH* pass = runner.Create(Settings, {tree.GetMB(0)->GetSilos(0), tree.GetMB(0)->GetSilos(1)});
+    ASSERT_NE(pass, nullptr);
+    pass->Start();
+    ASSERT_TRUE(WaitFor([&] { return gate.Held(); }));
+
+    dialog.ReadParam(300);
+    EXPECT_EQ(dialog.ed300->value(), 42);
+    EXPECT_FALSE(pass->Finished()) << "the parameter was read while the pass held the line";
+
+    QString note;
+    int clearsMeanwhile = -1;
+    modal.standingScripts[kProgress] = [&](QDialog& shown) {
+        auto& progress = static_cast<TfmProgress&>(shown);
+        QTimer::singleShot(0, &progress, [&] {
+            WaitFor([&] { return !progress.lbNote->isHidden(); }, std::chrono::seconds(5));
+            note = progress.lbNote->text();
+            clearsMeanwhile = collector->ArchiveClears();
+            gate.Open();
+        });
+        return progress.exec();
+    };
+    dialog.edClrTO->setValue(3);
+    dialog.btClearArchive->click();
+    EXPECT_EQ(note, QStringLiteral("Ожидание окончания опроса: команда будет отправлена после него"));
+    EXPECT_EQ(clearsMeanwhile, 0);
+    ASSERT_TRUE(WaitFor([&] { return ended == 1; }));
+    runner.Release();
+
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(collector->ArchiveClears(), 1);
+    EXPECT_TRUE(collector->Archive().empty());
+    EXPECT_EQ(Requests().back()[5], ft3sim::DataCollector::kFunctionClearArchive) << "cleared after the pass's last read";
+    for (int s : {0, 1})
+        for (int t = 0; t < 6; ++t)
+            EXPECT_EQ(tree.GetMB(0)->GetSilos(s)->GetTIT(t)->PointCount(), 4) << "every record read: " << s << ":" << t;
+}
+
+// "Установить время" with the computer's time, pressed while a pass holds the line, gives the
+// controller the time when the command goes out after the pass, not the one when it was pressed.
+TEST_F(ControllersLineTest, TheComputersTimeIsTakenWhenTheCommandGoesOut)
+{
+    THardConfig tree(1, 1, 6);
+    TPassRunner runner(line);
+    int ended = 0;
+    QObject::connect(&runner, &TPassRunner::Finished, &dialog, [&] { ++ended; });
+    TPassGate gate(runner, QStringLiteral("Выборка из КВЛ архивного блока №0"));
+    TBaseSendTH* pass = runner.Create(Settings, {tree.GetMB(0)->GetSilos(0)});
+    ASSERT_NE(pass, nullptr);
+    pass->Start();
+    ASSERT_TRUE(WaitFor([&] { return gate.Held(); }));
+
+    const TDateTime pressed = Now();
+    TDateTime released = 0;
+    modal.standingScripts[kProgress] = [&](QDialog& shown) {
+        auto& progress = static_cast<TfmProgress&>(shown);
+        QTimer::singleShot(0, &progress, [&] {
+            // Three seconds go by while the pass holds the line.
+            WaitFor([&] { return SecondsApart(Now(), pressed) >= 3; }, std::chrono::seconds(10));
+            released = Now();
+            gate.Open();
+        });
+        return progress.exec();
+    };
+    modal.ThenAnswer(QMessageBox::Yes);
+    dialog.btSetTime->click();
+    ASSERT_TRUE(WaitFor([&] { return ended == 1; }));
+    runner.Release();
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_LE(SecondsApart(collector->Clock(), released), 1);
+    EXPECT_GE(SecondsApart(collector->Clock(), pressed), 2);
 }
 
 TEST_F(ControllersLineTest, EveryParameterIsReadIntoItsControls)

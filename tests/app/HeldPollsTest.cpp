@@ -2,7 +2,9 @@
 // falls due while a dialog that may replace the hardware tree or the readings is open (the
 // configuration, the calibration, the import, another data file) runs when the dialog has closed:
 // a pass started inside it would write, and the save after it read, the tree the dialog then
-// replaces or changes. The tree itself is replaced once no save reads it.
+// replaces or changes. So does one falling due while a dialog that sends commands changing what
+// the line answers is open (the local block, the controllers): its commands would wait for the
+// pass. The tree itself is replaced once no save reads it.
 #include "AppTestEnvironment.h"
 #include "ScriptedModal.h"
 
@@ -11,6 +13,7 @@
 #include "app/dialogs/FHardCfg.h"
 #include "app/files/DataFileActions.h"
 #include "app/main/FMain.h"
+#include "app/main/LongLivedWindows.h"
 #include "app/schedule/PollHold.h"
 #include "core/DB/DBConnection.h"
 #include "core/DB/ReadingsTable.h"
@@ -90,7 +93,7 @@ protected:
 
 TEST_F(HeldPollsTest, APollFallingDueInADialogThatReplacesTheReadingsRunsWhenItCloses)
 {
-    enum TDialog { kHardware, kCalibration, kImport, kOtherData };
+    enum TDialog { kHardware, kCalibration, kImport, kOtherData, kLocalBlock, kControllers };
     const struct {
         const char* name;
         TDialog dialog;
@@ -99,6 +102,8 @@ TEST_F(HeldPollsTest, APollFallingDueInADialogThatReplacesTheReadingsRunsWhenItC
         {"the calibration", kCalibration},
         {"the import", kImport},
         {"another data file", kOtherData},
+        {"the local block", kLocalBlock},
+        {"the controllers", kControllers},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +142,16 @@ TEST_F(HeldPollsTest, APollFallingDueInADialogThatReplacesTheReadingsRunsWhenItC
                 return int(QDialog::Accepted);
             });
             action = main.acOpenDAT;
+            break;
+        case kLocalBlock:
+        case kControllers:
+            CreateLongLivedWindows(main);   // the local-block dialog, as the program makes it
+            modal.ThenDialog([&](QDialog&) {
+                PollFallsDue();
+                ExpectNoPassInside("in the dialog");
+                return int(QDialog::Rejected);
+            });
+            action = c.dialog == kLocalBlock ? main.acMB : main.acControllers;
             break;
         }
         main.aList.UpdateAll();

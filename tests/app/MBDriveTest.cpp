@@ -1,13 +1,18 @@
 // The local-block dialog: switching a block through the commutator of a simulated line, the
-// retries and the result line.
+// retries and the result line, and a switch pressed while a pass polls the blocks.
 #include "ScriptedModal.h"
 #include "comm/ControllerLine.h"
 #include "comm/FT3TestUtil.h"
+#include "core/PassGate.h"
 
 #include "app/dialogs/FMBDrive.h"
 #include "app/dialogs/FProgress.h"
+#include "core/Device/Silos.h"
+#include "core/Device/TIT.h"
+#include "core/Exchange/BaseSendTH.h"
 #include "core/Exchange/CommutatorCommands.h"
 #include "core/Monitor.h"
+#include "tools/ft3sim/LocalBlock.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -199,4 +204,97 @@ TEST_F(MBDriveTest, TheOperatorMayStopTheAttempts)
     EXPECT_EQ(Attempts(), std::vector<int>{0}) << "no attempt after the stop";
     EXPECT_EQ(Result(), QStringLiteral("МБ отключить - Команда прервана оператором"));
     EXPECT_TRUE(modal.questions.empty());
+}
+
+// The switch pressed while a pass polls a block of several (the readings differing per block)
+// goes out once the pass has ended, the progress dialog saying what it waits for, and the result
+// line says so only then: every reading the pass stored is its own sensor's, and the block asked
+// is the one switched on. An operator who will not wait stops it: nothing goes out, and the result
+// line says it was not done.
+TEST_F(MBDriveTest, ASwitchPressedDuringAPassGoesOutAfterIt)
+{
+    Settings.PauseMBOn = 0;
+    Settings.PauseMBOff = 0;
+    Settings.PauseRequest = 0;
+    Settings.PollRepeats = 1;
+    Settings.UseCheckSpeed = false;
+    // Blocks 1 and 2, two suspensions of six sensors each: block 1 reads from 10 degrees up,
+    // block 2 from 30.
+    const auto celsius = [](int block, int silos, int tit) { return 10.0 + 20.0 * block + 6 * silos + tit; };
+    std::vector<TSilos*> suspensions;
+    for (int block : {0, 1})
+        for (int s : {0, 1}) {
+            TSilos* silos = HardConfig->GetMB(block)->GetSilos(s);
+            suspensions.push_back(silos);
+            for (int t = 0; t < 6; ++t) {
+                TTIT& tit = *silos->GetTIT(t);
+                tit.SetOff(kR0Ohm50);
+                tit.SetMult(kMultOhm50);
+                tit.SetTk(0);
+                sim.localBlock().SetReadings(block, static_cast<uint16_t>(s * 6 + t),
+                                             ft3sim::WordsForTemperature(celsius(block, s, t)));
+            }
+        }
+    // Each block: switched on, twelve sensors, switched off.
+    constexpr size_t kPassRequests = 2 * (1 + 12 + 1);
+
+    const struct {
+        const char* what;
+        bool stopped;
+        QString result;
+        DynByteArray lastRequest;
+        int blockOn;
+    } cases[] = {
+        {"waited for", false, QStringLiteral("МБ включить - успешно"), Hex("DB 00 FA 00 00 50 01 01 00"), 1},
+        {"stopped while it waits", true, QStringLiteral("МБ включить - Команда прервана оператором"),
+         Hex("DB 00 FA 00 00 50 01 00 00"), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.ClearExchanges();
+        sim.commutator().Reset();
+        int ended = 0;
+        QObject::connect(&monitor.Passes, &TPassRunner::Finished, &dialog, [&] { ++ended; });
+        {
+            // The pass is held between block 1's first and second sensor, as if the operator
+            // pressed the button just then.
+            TPassGate gate(monitor.Passes, QStringLiteral("Опрос ТД №2"));
+            TBaseSendTH* pass = monitor.Passes.Create(Settings, suspensions);
+            ASSERT_NE(pass, nullptr);
+            pass->Start();
+            ASSERT_TRUE(WaitFor([&] { return gate.Held(); }));
+
+            QString note;
+            size_t sentMeanwhile = 0;
+            modal.standingScripts[QStringLiteral("fmProgress")] = [&](QDialog& shown) {
+                auto& progress = static_cast<TfmProgress&>(shown);
+                QTimer::singleShot(0, &progress, [&] {
+                    WaitFor([&] { return !progress.lbNote->isHidden(); }, std::chrono::seconds(5));
+                    note = progress.lbNote->text();
+                    sentMeanwhile = Requests().size();
+                    if (c.stopped)
+                        progress.btCancel->click();
+                    gate.Open();
+                });
+                return progress.exec();
+            };
+            Switch(2, dialog.btOn);
+            EXPECT_EQ(note, QStringLiteral("Ожидание окончания опроса: команда будет отправлена после него"));
+            EXPECT_EQ(sentMeanwhile, 2u) << "block 1 switched on and its first sensor read, nothing else";
+            EXPECT_EQ(Result(), c.result);
+            ASSERT_TRUE(WaitFor([&] { return ended == 1; }));
+            monitor.Passes.Release();
+        }
+        QObject::disconnect(&monitor.Passes, &TPassRunner::Finished, &dialog, nullptr);
+
+        EXPECT_EQ(Requests().size(), kPassRequests + (c.stopped ? 0 : 1));
+        EXPECT_EQ(Requests().back(), c.lastRequest);
+        EXPECT_EQ(sim.commutator().BlockOn(), c.blockOn);
+        // The words carry a temperature to a few hundredths of an ohm; the blocks lie 20 degrees apart.
+        for (int block : {0, 1})
+            for (int s : {0, 1})
+                for (int t = 0; t < 6; ++t)
+                    EXPECT_NEAR(HardConfig->GetMB(block)->GetSilos(s)->GetTIT(t)->GetValue(), celsius(block, s, t), 0.5)
+                        << "block " << block + 1 << ", suspension " << s + 1 << ", sensor " << t + 1;
+    }
 }

@@ -206,7 +206,7 @@ TEST_F(PortHandOverTest, AReleaseDuringAControllerCommandWaitsForTheLineNotTheWi
     auto window = Start();
     ASSERT_TRUE(window->Port->Enable()) << window->Port->Status();
     TfmControllers dialog(window.get());
-    dialog.Port = window->Port;
+    dialog.Line = &window->Monitor.SharedCommPort;
     dialog.edAddr->setValue(7);
     dialog.edClrTO->setValue(2);   // nothing answers on this line: two seconds of waiting
 

@@ -311,6 +311,101 @@ TEST_F(ScheduleWindowTest, APlanThatCannotBeWrittenStaysInTheWindow)
     EXPECT_NE(window.TimerTh(), nullptr);
 }
 
+// The thread stands still while the window is open. A poll that fell due meanwhile runs as the
+// window closes, once, when the plan taken there (saved or brought back) still has its entry; when
+// it has not, the error list says that poll was not made. An entry added in the window was never
+// due, and one that falls due after the window has closed fires as ever, once.
+TEST_F(ScheduleWindowTest, APollFallingDueWhileTheWindowIsOpenRunsAsItCloses)
+{
+    const QByteArray everyDay = "0_everyday=" + QByteArray::number(DateTimeToUnix(EncodeTime(8, 0, 0, 0)));
+    const auto add = [](TfmTimerParam& window, QWidget* page) {
+        window.pcTime->setCurrentWidget(page);
+        window.edPeriod->setValue(15);
+        window.edEveryDay->setTime(QTime(8, 0, 0));
+        window.btAdd->click();
+    };
+    const auto removeFirst = [](TfmTimerParam& window) {
+        window.vtPlan->setCurrentIndex(window.vtPlan->model()->index(0, 0));
+        Release(window.vtPlan, Qt::Key_Delete);
+    };
+    struct Case {
+        const char* what;
+        QByteArray stored;                            // the plan the thread ran on
+        std::function<void(TfmTimerParam&)> edit;     // in the window
+        bool save;                                    // "Сохранить", else the close box
+        int64_t closedAt;
+        QString polled;    // the due text of the poll run as the window closes; empty: none
+        QString dropped;   // the due text told as not made; empty: none
+    };
+    const Case cases[] = {
+        {"brought back", "0_period=3600", {}, false, Dec9(8, 0, 30),
+         QStringLiteral("С периодом в 60 мин. - 09.12 08:00:00"), {}},
+        {"an entry added beside it", everyDay, [&](TfmTimerParam& w) { add(w, w.tsPeriod); }, true, Dec9(8, 0, 30),
+         QStringLiteral("Каждый день в 08:00:00 - 09.12 08:00:00"), {}},
+        {"a once entry, removed from the plan by its poll", "0_once=" + QByteArray::number(Dec9(8, 0, 0)), {}, false,
+         Dec9(9, 30, 0), QStringLiteral("Один раз 09.12.24 08:00:00"), {}},
+        {"deleted", "0_period=3600", removeFirst, true, Dec9(8, 0, 30), {},
+         QStringLiteral("С периодом в 60 мин. - 09.12 08:00:00")},
+        {"deleted, another one added", "0_period=3600",
+         [&](TfmTimerParam& w) {
+             removeFirst(w);
+             add(w, w.tsDateTime);
+         },
+         true, Dec9(8, 0, 30), {}, QStringLiteral("С периодом в 60 мин. - 09.12 08:00:00")},
+        {"not due before the window closed", "0_period=3600", {}, false, Dec9(7, 59, 59), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("[Расписание]\n" + c.stored + "\n");
+        clock.Set(Dec9(7, 59, 50));
+        mainWindow.Count = 0;
+        TLogLines log;
+        std::vector<std::string> failures;
+        modal.Interaction.SetExceptionSink([&](const std::string& message, TFailureChannel channel) {
+            EXPECT_EQ(channel, TFailureChannel::Unattended);
+            failures.push_back(message);
+        });
+        TfmTimerParam window(Path(), &mainWindow, clock.Clock(), log.Sink());
+        window.LoadPlan();
+        // The thread has checked the plan before the window opens.
+        ASSERT_TRUE(WaitFor([&] { return window.GetNextPollText() != "Автоматический опрос отключен"; }));
+        modal.ThenDialog([&](QDialog& shown) {
+            if (c.edit)
+                c.edit(window);
+            clock.Set(c.closedAt);
+            return c.save ? TScriptedModal::Press(shown, window.btSave) : int(QDialog::Rejected);
+        });
+        window.ShowModal();
+        QCoreApplication::processEvents();
+
+        std::vector<std::pair<std::string, TColor>> polled;
+        if (!c.polled.isEmpty())
+            polled.emplace_back("Полный опрос по расписанию: " + c.polled.toStdString(), kLogSent);
+        EXPECT_EQ(log.Lines(), polled);
+        EXPECT_EQ(mainWindow.Count.load(), int(polled.size()));
+        std::vector<std::string> told;
+        if (!c.dropped.isEmpty())
+            told.push_back("Опрос по расписанию не выполнен: «" + c.dropped.toStdString()
+                           + "» пришёлся на время, когда было открыто окно «Установка расписания», а его записи в "
+                             "расписании больше нет");
+        EXPECT_EQ(failures, told);
+
+        // The thread runs again: what it held does not fire twice, and what falls due now fires.
+        ASSERT_NE(window.TimerTh(), nullptr);
+        ASSERT_TRUE(WaitFor([&] {
+            return window.Plan().Count() == 0 || window.GetNextPollText() != "Автоматический опрос отключен";
+        }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(mainWindow.Count.load(), int(polled.size()));
+        if (c.closedAt < Dec9(8, 0, 0)) {
+            clock.Set(Dec9(8, 0, 0));
+            EXPECT_TRUE(WaitFor([&] { return mainWindow.Count == 1; }));
+        }
+        window.StopTimer();
+    }
+    modal.Interaction.SetExceptionSink({});
+}
+
 // The main window saves the plan at closing (its destruction writes nothing, where a failure
 // would reach no one); a plan never loaded leaves the stored one alone.
 TEST_F(ScheduleWindowTest, SavingThePlanWritesNothingUntilItWasLoaded)

@@ -1,4 +1,4 @@
-// The main window opens the controllers dialog on its own port and the local-block dialog that
+// The main window opens the controllers dialog on its own line and the local-block dialog that
 // the main block created for the whole run.
 #include "AppTestEnvironment.h"
 #include "ScriptedModal.h"
@@ -10,6 +10,7 @@
 #include "app/main/FMain.h"
 #include "app/main/LongLivedWindows.h"
 #include "app/users/User.h"
+#include "core/Monitor.h"
 #include "core/Parameters.h"
 
 #include <QAction>
@@ -47,7 +48,7 @@ TEST_F(ServiceDialogsOpeningTest, ControllersDialogUsesTheMainWindowsPort)
     window->Settings.PollRepeats = 3;
     modal.ThenDialog([this](QDialog& shown) {
         auto& dialog = static_cast<TfmControllers&>(shown);
-        EXPECT_EQ(dialog.Port, window->Port);
+        EXPECT_EQ(dialog.Line, &window->Monitor.SharedCommPort);
         EXPECT_EQ(dialog.edCount->value(), 3);
         dialog.edCount->setValue(8);
         return TScriptedModal::Press(dialog, dialog.btSave);

@@ -51,22 +51,28 @@ protected:
     static constexpr uint8_t kCollectorAddress = 7;
 
     // The commands run on the port post their lines to its log sink.
-    ControllerLine()
-    {
-        port.SetLogSink([this](const std::string& text, TColor colour) {
-            std::lock_guard hold(logMutex);
-            log.push_back({text, colour});
-        });
-    }
+    ControllerLine() { port.SetLogSink(Recorder()); }
 
-    void SetUp() override
+    void SetUp() override { StartLine(port); }
+
+    // Starts the simulated line with the collector on it and opens the given port there.
+    void StartLine(TCommPort& on)
     {
         sim.AddDevice(collector);
         sim.Start();
         // Every command waits a second for its reply and searches for it again and again
         // meanwhile, so quick reads give an answering controller time enough and keep the
         // cases without an answer short.
-        ASSERT_NO_FATAL_FAILURE(OpenOnSimulatedLine(port, home, sim, kPortNumber, QuickTimeOuts()));
+        ASSERT_NO_FATAL_FAILURE(OpenOnSimulatedLine(on, home, sim, kPortNumber, QuickTimeOuts()));
+    }
+
+    // A log sink that keeps the lines posted to it with the fixture's.
+    ExchangeLogSink Recorder()
+    {
+        return [this](const std::string& text, TColor colour) {
+            std::lock_guard hold(logMutex);
+            log.push_back({text, colour});
+        };
     }
 
     std::vector<LogLine> Log() const

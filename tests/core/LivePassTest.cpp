@@ -18,32 +18,6 @@ class LivePassTest : public PassTest {
 protected:
     void SetUp() override { OpenLine(); }
 
-    // What went over the line, in order: "on 2", "off 2", "relay on", "2:13" (a data request for
-    // channel 13 while block 2 was on).
-    std::vector<std::string> LineTrace()
-    {
-        std::vector<std::string> trace;
-        int blockOn = -1;
-        for (const ft3sim::Exchange& e : sim.Exchanges()) {
-            if (!e.valid)
-                continue;
-            const ft3sim::Request request{e.userData};
-            const auto data = request.Data();
-            if (request.Destination() == Commutator::kAddress && data.size() >= 2) {
-                const std::string what = data[1] ? "on" : "off";
-                if (data[0] == Commutator::kRelayModule) {
-                    trace.push_back("relay " + what);
-                } else {
-                    trace.push_back(what + " " + std::to_string(data[0]));
-                    blockOn = data[1] ? data[0] : -1;
-                }
-            } else if (auto channel = request.Channel()) {
-                trace.push_back(std::to_string(blockOn) + ":" + std::to_string(*channel));
-            }
-        }
-        return trace;
-    }
-
     void SetReading(int block, int silos, int tit, double celsius)
     {
         sim.localBlock().SetReadings(block, static_cast<uint16_t>(silos * 6 + tit), WordsForTemperature(celsius));

@@ -293,8 +293,10 @@ TEST_F(RelayTest, TheRelayIsOnForTheConfiguredTime)
     ASSERT_GE(owner.progress.size(), 31u);
     EXPECT_EQ(owner.progress[owner.progress.size() - 31], std::pair(0, 30));
     EXPECT_EQ(owner.progress.back(), std::pair(30, 30));
-    EXPECT_EQ(owner.titles.mid(owner.titles.size() - 2),
-              (QStringList{QStringLiteral("Реле включено - Уставка 1 "), QStringLiteral("Реле отключено - Уставка 1 ")}));
+    // Switching is said while the commutator is asked; "включено" once it has answered.
+    EXPECT_EQ(owner.titles.mid(owner.titles.size() - 3),
+              (QStringList{QStringLiteral("Включение реле - Уставка 1 "), QStringLiteral("Реле включено - Уставка 1 "),
+                           QStringLiteral("Реле отключено - Уставка 1 ")}));
     EXPECT_TRUE(Logged("Включаем реле - Уставка 1 - 1-2 ТИТ №2 val=25.000 > 20", kLogSent));
     EXPECT_TRUE(Logged("Отключаем реле - Уставка 1 - 1-2 ТИТ №2 val=25.000 > 20", kLogSent));
     EXPECT_TRUE(Logged("<-:  A0 26 09 DB 00 FA 00 00 50 E0 01 00 00 00 00 00 00 00 BA 52", kLogSent));
@@ -344,8 +346,9 @@ TEST_F(RelayTest, NoConditionThatHoldsLeavesTheRelayAlone)
 }
 
 // Each attempt is logged and none raises, but a relay that did not switch is a failure of the
-// line: told whatever the error list's switch, the title (which says it is on while it is tried)
-// ends saying it was neither switched on nor off, the pass an error.
+// line: told whatever the error list's switch, the title (which says it is being switched while
+// it is tried, never that it is on) ends saying it was neither switched on nor off, the pass an
+// error.
 TEST_F(RelayTest, ARelayThatNeverAnswersIsLoggedPerAttemptAndToldAsAFailure)
 {
     Settings.TimeoutData = 20;
@@ -359,9 +362,10 @@ TEST_F(RelayTest, ARelayThatNeverAnswersIsLoggedPerAttemptAndToldAsAFailure)
     EXPECT_EQ(red[0].rfind("Error: Нет ответа", 0), 0u) << red[0];
     EXPECT_EQ(LineFailures(), (std::vector<std::string>{"Не удалось включить реле - КЗ. Т - С-7 ТИТ №0 val=-45.000 < -36",
                                                         "Не удалось отключить реле - КЗ. Т - С-7 ТИТ №0 val=-45.000 < -36"}));
-    EXPECT_EQ(owner.titles.mid(owner.titles.size() - 2), (QStringList{QStringLiteral("Реле не включено - КЗ. Т "),
+    EXPECT_EQ(owner.titles.mid(owner.titles.size() - 3), (QStringList{QStringLiteral("Включение реле - КЗ. Т "),
+                                                                      QStringLiteral("Реле не включено - КЗ. Т "),
                                                                       QStringLiteral("Реле не отключено - КЗ. Т ")}));
-    EXPECT_EQ(owner.titles.mid(owner.titles.size() - 3, 1), QStringList{QStringLiteral("Реле включено - КЗ. Т ")});
+    EXPECT_FALSE(owner.titles.contains(QStringLiteral("Реле включено - КЗ. Т "))) << owner.titles.join('|').toStdString();
     EXPECT_EQ(owner.alarmLevels.back(), 2);
     EXPECT_EQ(owner.doneCount, 1);
 }

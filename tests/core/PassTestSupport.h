@@ -202,6 +202,32 @@ protected:
         return false;
     }
 
+    // What went over the line, in order: "on 2", "off 2", "relay on", "2:13" (a data request for
+    // channel 13 while block 2 was on).
+    std::vector<std::string> LineTrace() const
+    {
+        std::vector<std::string> trace;
+        int blockOn = -1;
+        for (const ft3sim::Exchange& e : sim.Exchanges()) {
+            if (!e.valid)
+                continue;
+            const ft3sim::Request request{e.userData};
+            const auto data = request.Data();
+            if (request.Destination() == ft3sim::Commutator::kAddress && data.size() >= 2) {
+                const std::string what = data[1] ? "on" : "off";
+                if (data[0] == ft3sim::Commutator::kRelayModule) {
+                    trace.push_back("relay " + what);
+                } else {
+                    trace.push_back(what + " " + std::to_string(data[0]));
+                    blockOn = data[1] ? data[0] : -1;
+                }
+            } else if (auto channel = request.Channel()) {
+                trace.push_back(std::to_string(blockOn) + ":" + std::to_string(*channel));
+            }
+        }
+        return trace;
+    }
+
     // The lines of a log file in the program's folder, without their time stamps.
     QStringList LogFileLines(const QString& name) const
     {
