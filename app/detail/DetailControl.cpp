@@ -5,6 +5,7 @@
 #include "app/detail/FPrecision.h"
 #include "app/detail/FTimePeriod.h"
 #include "app/detail/HistoryActions.h"
+#include "app/detail/HistoryRows.h"
 #include "app/detail/HistoryTree.h"
 #include "app/main/ActionList.h"
 #include "app/main/ModalRunner.h"
@@ -73,6 +74,12 @@ void TDetailControl::RefreshHistory()
 {
     History->SetSortDirection(HistorySortOrder);
     History->Refresh(window_.Suspensions());
+}
+
+void TDetailControl::TakeHistory(THistoryRows rows)
+{
+    History->SetSortDirection(HistorySortOrder);
+    History->Adopt(std::move(rows), window_.Suspensions());
 }
 
 // Deleting needs no confirmation; the data file changes only when it is saved next.

@@ -15,6 +15,7 @@ class QTreeView;
 class QWidget;
 class TActionList;
 class THardConfig;
+class THistoryRows;
 class THistoryTree;
 class TSilos;
 struct Parameters;
@@ -57,6 +58,8 @@ public:
     void RebuildHistory();
     // The same after a pass: only the points the pass added are read (THistoryTree::Refresh).
     void RefreshHistory();
+    // The same from rows built beside the window (THistoryTree::Adopt).
+    void TakeHistory(THistoryRows rows);
     // Warns of every sensor of the board whose temperature changed faster than the set rate
     // over the five days ending on the time's day.
     void CheckTempSpeed(double time);

@@ -5,14 +5,10 @@
 // Unix second).
 //
 // A year of hourly polls of a whole board is millions of points, so the tree is not made of node
-// objects: the polls are one sorted array, the dates another with the index of each date's first
-// poll, and rows are positions in them. Each suspension's sensors are merged in with one linear
-// pass per sensor, read where the sensor keeps them, which keeps the first point of every time
-// and date as a sensor-by-sensor walk would. The sort direction only reverses how rows map to
+// objects: rows are positions in the sorted arrays of THistoryRows, which may also be built
+// beside the window and taken in whole (Adopt). The sort direction only reverses how rows map to
 // positions.
-//
-// After a pass the sensors have only gained points after their last: Refresh reads just those,
-// so that the end of a pass does not take longer as the history grows.
+#include "app/detail/HistoryRows.h"
 #include "core/TITPoint.h"
 
 #include <QAbstractItemModel>
@@ -44,6 +40,10 @@ public:
     // averaged points (TPointHistory::Revision), of the suspensions, or a tree added to by hand
     // since, rebuilds it.
     void Refresh(const std::vector<TSilos*>& suspensions);
+    // The tree of rows built elsewhere (THistoryRows::Built), brought up to date with the
+    // suspensions as Refresh would: what the sensors gained since is read, and rows of other
+    // suspensions or of averaged points changed since are rebuilt.
+    void Adopt(THistoryRows rows, const std::vector<TSilos*>& suspensions);
 
     // A rebuild by hand: the tree is emptied and shows nothing new until EndBuild.
     void BeginBuild();
@@ -57,9 +57,9 @@ public:
     // Any value but kOldestFirst counts as newest first.
     void SetDirection(int direction);
 
-    int DateCount() const { return static_cast<int>(FDates.size()); }
-    int PollCount() const { return static_cast<int>(FPolls.size()); }
-    bool IsEmpty() const { return FPolls.empty(); }
+    int DateCount() const { return static_cast<int>(FRows.Dates().size()); }
+    int PollCount() const { return static_cast<int>(FRows.Polls().size()); }
+    bool IsEmpty() const { return FRows.IsEmpty(); }
 
     bool IsDate(const QModelIndex& index) const { return index.isValid() && index.internalId() == 0; }
     // The point a row holds; nullopt for an invalid index.
@@ -76,37 +76,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    // A row's point, and the place in the walk of the sensor it was taken from: of the points of
-    // one time or date, the tree holds the one a walk of the sensors in order sees first.
-    struct TRow {
-        TTITPoint Point;
-        uint32_t Source = 0;
-    };
-    // How far a sensor was read, and at which revision of its averaged points.
-    struct TSensorRead {
-        const TTIT* Sensor = nullptr;
-        uint64_t Revision = 0;
-        size_t Count = 0;
-    };
-
     // Positions in time order; rows follow the direction.
     int DatePos(int row) const;
     int PollPos(int date, int row) const;
     int PollsOf(int date) const;
     QModelIndex DateIndex(int date) const;
-    void Group();
-    template <class Points>
-    void AddSensor(const Points& points);
-    // The points the sensors gained after what was read of them, each with its sensor's place in
-    // the walk; false when a sensor changed otherwise, or the walk is not the one read.
-    bool ReadGained(const std::vector<TSilos*>& suspensions, std::vector<TRow>& gained);
 
-    std::vector<TRow> FPolls;             // by (date, Unix second), one per pair
-    std::vector<TRow> FDates;             // by date, one per date
-    std::vector<uint32_t> FDateStart;     // FDates.size() + 1 entries: the first poll of each date
-    std::vector<TRow> FScratch;           // reused by the merges
-    std::vector<TSensorRead> FRead;       // in the walk's order, while the tree is what it read
-    uint32_t FNextSource = 0;
+    THistoryRows FRows;
     int FDirection = kNewestFirst;
     bool FBuilding = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/detail/HistoryActions.h"
 #include "app/detail/HistoryModel.h"
+#include "app/detail/HistoryRows.h"
 #include "core/Device/HardConfig.h"
 
 #include <QHeaderView>
@@ -48,6 +49,12 @@ void THistoryTree::Rebuild(const std::vector<TSilos*>& suspensions)
 void THistoryTree::Refresh(const std::vector<TSilos*>& suspensions)
 {
     FModel->Refresh(suspensions);
+    ChooseNewest();
+}
+
+void THistoryTree::Adopt(THistoryRows rows, const std::vector<TSilos*>& suspensions)
+{
+    FModel->Adopt(std::move(rows), suspensions);
     ChooseNewest();
 }
 

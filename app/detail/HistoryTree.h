@@ -17,6 +17,7 @@ class QModelIndex;
 class QTreeView;
 class THardConfig;
 class THistoryModel;
+class THistoryRows;
 class TSilos;
 struct Parameters;
 
@@ -39,6 +40,8 @@ public:
     // The same after a pass, reading only the points the sensors gained after their last since
     // the tree was made (THistoryModel::Refresh).
     void Refresh(const std::vector<TSilos*>& suspensions);
+    // The same with rows built elsewhere (THistoryModel::Adopt).
+    void Adopt(THistoryRows rows, const std::vector<TSilos*>& suspensions);
     // Adds one suspension's polls to the tree as it is.
     void AddSilos(const TSilos* silos);
 

@@ -122,13 +122,14 @@ void TDataFileActions::StartLoad()
     const ExchangeLogSink log = Log.Sink();
     const qint64 size = QFileInfo(path).size();
     const auto result = std::make_shared<TDataFileLoad>();
+    const auto history = HistoryBeside();
     loading_ = true;
     if (window_.EmptyHistory)
         window_.EmptyHistory();
     waitText_ = QStringLiteral("Ожидание окончания загрузки файла данных \"%1\"").arg(path);
     ShowLoadProgress(0);
     thread_.Start(
-        [this, &config, path, averagePeriod, log, size, result] {
+        [this, &config, path, averagePeriod, log, size, result, history] {
             config.ClearReadings();   // no sensor keeps readings of another file or of memory
             int shown = 0;
             *result = ::LoadDataFile(config, path, averagePeriod, log, [&](qint64 read) {
@@ -138,8 +139,9 @@ void TDataFileActions::StartLoad()
                 shown = percent;
                 emit thread_.Progress(percent);
             });
+            BuildHistory(history);
         },
-        [this, result](std::exception_ptr error) {
+        [this, result, history](std::exception_ptr error) {
             loading_ = false;
             // What the reader did not catch (memory ran out, say) leaves the file read in part.
             if (error) {
@@ -147,17 +149,40 @@ void TDataFileActions::StartLoad()
                            window_.Suspensions ? ReadingsHeld(window_.Suspensions()) : TPointsRead{}};
                 ReportUnhandledException(window_.Parent, error, TFailureChannel::Unattended);
             }
-            LoadEnded(*result);
+            LoadEnded(*result, history);
         });
 }
 
-void TDataFileActions::LoadEnded(const TDataFileLoad& load)
+std::shared_ptr<TDataFileActions::THistoryBeside> TDataFileActions::HistoryBeside() const
+{
+    if (!window_.TakeHistory || !window_.Suspensions)
+        return nullptr;
+    auto history = std::make_shared<THistoryBeside>();
+    history->Suspensions = window_.Suspensions();
+    return history;
+}
+
+void TDataFileActions::BuildHistory(const std::shared_ptr<THistoryBeside>& history)
+{
+    if (history)
+        history->Rows = THistoryRows::Built(history->Suspensions);
+}
+
+void TDataFileActions::HistoryChanged(const std::shared_ptr<THistoryBeside>& history)
+{
+    if (history && history->Rows)
+        window_.TakeHistory(std::move(*history->Rows));
+    else
+        window_.RebuildHistory();
+}
+
+void TDataFileActions::LoadEnded(const TDataFileLoad& load, const std::shared_ptr<THistoryBeside>& history)
 {
     if (load.IsPartial())
         partlyRead_ = workPath_;
     if (window_.PathPanel)
         window_.PathPanel->SetText(Settings.DataFile);
-    window_.RebuildHistory();
+    HistoryChanged(history);
     *window_.Modified = false;
     TellPartialLoad(workPath_, load);
 }
@@ -361,14 +386,16 @@ void TDataFileActions::TakeBack(const QStringList& files)
     const int averagePeriod = Settings.AveragePeriod;
     const ExchangeLogSink log = Log.Sink();
     const auto errors = std::make_shared<QStringList>();   // each file's, in order; empty when whole
+    const auto history = HistoryBeside();
     workPath_.clear();
     waitText_ = QStringLiteral("Ожидание окончания загрузки несохранённых показаний");
     thread_.Start(
-        [&config, files, averagePeriod, log, errors] {
+        [&config, files, averagePeriod, log, errors, history] {
             for (const QString& file : files)
                 *errors << MergeRescueFile(config, file, averagePeriod, log);
+            BuildHistory(history);
         },
-        [this, files, errors](std::exception_ptr error) {
+        [this, files, errors, history](std::exception_ptr error) {
             QStringList partial;
             for (qsizetype i = 0; i < files.size(); ++i) {
                 if (i < errors->size() && errors->at(i).isEmpty())
@@ -378,7 +405,7 @@ void TDataFileActions::TakeBack(const QStringList& files)
                         files[i], i < errors->size() ? errors->at(i) : QString::fromStdString(ExceptionMessage(error)));
             }
             *window_.Modified = true;
-            window_.RebuildHistory();
+            HistoryChanged(history);
             if (!partial.isEmpty())
                 AskUser(window_.Parent, QMessageBox::Warning,
                         QStringLiteral("Файлы прочитаны не полностью и оставлены; прочитанные показания загружены:\r\n%1")

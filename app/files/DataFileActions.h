@@ -20,6 +20,7 @@
 // file's thread (TDataFileThread) while the window goes on answering; whatever needs the readings
 // at rest waits for that work through WhenIdle, the status bar saying so, and what follows the
 // work is handed over as a function that runs when its end arrives.
+#include "app/detail/HistoryRows.h"
 #include "app/files/DataFileThread.h"
 #include "core/DataFile/DataFile.h"
 
@@ -28,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -55,6 +57,11 @@ struct TDataFileWindow {
     // The poll history emptied while a file is read into the sensors: nothing may show or report
     // readings read in part; LoadEnded rebuilds it.
     std::function<void()> EmptyHistory;
+    // The poll history after readings were read in on the data file's thread (a load, rescued
+    // readings taken back): its rows are built there, from the board's suspensions as they were
+    // when the work started, and taken in here instead of RebuildHistory, which over a year's
+    // history would hold the window. Without it, RebuildHistory runs.
+    std::function<void(THistoryRows rows)> TakeHistory;
 };
 
 class TDataFileActions {
@@ -117,6 +124,18 @@ public:
     const QString& PartlyReadFile() const { return partlyRead_; }
 
 private:
+    // The poll history's rows, made on the data file's thread for the suspensions the board had
+    // when the work started.
+    struct THistoryBeside {
+        std::vector<TSilos*> Suspensions;
+        std::optional<THistoryRows> Rows;
+    };
+    // What a work that reads readings in builds the history into: none without TakeHistory.
+    std::shared_ptr<THistoryBeside> HistoryBeside() const;
+    // Called by the work once the readings are in.
+    static void BuildHistory(const std::shared_ptr<THistoryBeside>& history);
+    // At the work's end: the rows it built taken in, or the history rebuilt when it built none.
+    void HistoryChanged(const std::shared_ptr<THistoryBeside>& history);
     bool MayOverwrite(const QString& path, bool interactive);
     // Writes the readings to path on the data file's thread once they are at rest and
     // MayOverwrite allows. The readings count as saved from its start when path is the main data
@@ -128,7 +147,7 @@ private:
     // Reads workPath_ into the tree on the data file's thread; the readings are at rest.
     void StartLoad();
     // The end of the load: the one place that takes its result in.
-    void LoadEnded(const TDataFileLoad& load);
+    void LoadEnded(const TDataFileLoad& load, const std::shared_ptr<THistoryBeside>& history = nullptr);
     // A load of the file at path that stopped part-way is told in a box, scheduled polls held
     // meanwhile: why, what was read, and that the file is not written over until the operator
     // decides; nothing for any other end.

@@ -20,9 +20,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -107,6 +109,7 @@ TSiloGraph::TSiloGraph(QWidget* parent) : QChartView(parent)
         SetMarks(k, kDefaultStyles[k], kDefaultMarkSize, true);
     }
     ShowSilo(nullptr);
+    connect(chart, &QChart::plotAreaChanged, this, [this] { PlotWhenResized(); });
 }
 
 void TSiloGraph::ShowSilo(const TSilos* silos)
@@ -115,16 +118,61 @@ void TSiloGraph::ShowSilo(const TSilos* silos)
                             : QStringLiteral("Температура силоса"));
     for (int k = 0; k < kSeriesCount; ++k) {
         const TTIT* tit = silos && k < silos->TITCount() ? silos->GetTIT(k) : nullptr;
-        // The whole history goes in at once: a series redraws after every change.
-        TGraphPoints points = tit ? GraphPoints(tit->Points()) : TGraphPoints{};
-        lines_[k]->replace(points.Line);
-        marks_[k]->replace(points.Marks);
+        histories_[k] = tit ? tit->Points() : std::vector<TTITPoint>{};
+        // Emptied before the axes change: every change of an axis lays out every series again.
+        lines_[k]->clear();
+        marks_[k]->clear();
         lines_[k]->setVisible(tit != nullptr);
-        ShowMarks(k);
     }
     FitAxes();
+    Plot();
     if (OnSiloShown)
         OnSiloShown();
+}
+
+// A chart not laid out yet (its page never shown) is plotted for a large screen's pixels, and
+// again once it has its own.
+TPlotGrid TSiloGraph::Grid() const
+{
+    constexpr int kUnlaidColumns = 2048;
+    constexpr int kUnlaidRows = 1024;
+    const QRectF plot = chart()->plotArea();
+    const qreal ratio = devicePixelRatioF();
+    TPlotGrid grid;
+    grid.MinX = static_cast<double>(axisTime_->min().toMSecsSinceEpoch());
+    grid.MaxX = static_cast<double>(axisTime_->max().toMSecsSinceEpoch());
+    grid.MinY = axisT_->min();
+    grid.MaxY = axisT_->max();
+    grid.Columns = plot.width() >= 1 ? static_cast<int>(std::ceil(plot.width() * ratio)) : kUnlaidColumns;
+    grid.Rows = plot.height() >= 1 ? static_cast<int>(std::ceil(plot.height() * ratio)) : kUnlaidRows;
+    return grid;
+}
+
+void TSiloGraph::Plot()
+{
+    plotted_ = Grid();
+    TChartTimes times;
+    for (int k = 0; k < kSeriesCount; ++k) {
+        // The whole history goes in at once: a series redraws after every change.
+        const TGraphPoints points = GraphPoints(histories_[k], plotted_, times);
+        lines_[k]->replace(points.Line);
+        marks_[k]->replace(points.Marks);
+        ShowMarks(k);
+    }
+}
+
+// The series are not changed in the middle of the chart's layout.
+void TSiloGraph::PlotWhenResized()
+{
+    if (replotAsked_)
+        return;
+    replotAsked_ = true;
+    QTimer::singleShot(0, this, [this] {
+        replotAsked_ = false;
+        const TPlotGrid grid = Grid();
+        if (grid.Columns != plotted_.Columns || grid.Rows != plotted_.Rows)
+            Plot();
+    });
 }
 
 void TSiloGraph::ApplySettings(const Parameters& settings)
@@ -149,6 +197,7 @@ void TSiloGraph::ApplySettings(const Parameters& settings)
         ShowMarks(k);
     }
     FitAxes();
+    Plot();
 }
 
 void TSiloGraph::SetMarks(int k, int style, int size, bool shown)
@@ -163,7 +212,7 @@ void TSiloGraph::SetMarks(int k, int style, int size, bool shown)
 // so its mark shows it even where marks are off (in the series' own style when that is none).
 void TSiloGraph::ShowMarks(int k)
 {
-    const bool alone = marks_[k]->count() == 1;
+    const bool alone = histories_[k].size() == 1;
     const QImage image =
         PointMarkImage(markStyles_[k] == psNothing ? kDefaultStyles[k] : markStyles_[k], lines_[k]->color());
     if (marks_[k]->lightMarker() != image)
@@ -178,12 +227,12 @@ void TSiloGraph::FitAxes()
 {
     TRange times, values;
     for (int k = 0; k < kSeriesCount; ++k) {
-        if (!lines_[k]->isVisible())
+        if (!lines_[k]->isVisible() || histories_[k].empty())
             continue;
-        for (const QPointF& point : marks_[k]->points()) {
-            times.Add(point.x());
-            values.Add(point.y());
-        }
+        times.Add(ChartX(histories_[k].front().Time));
+        times.Add(ChartX(histories_[k].back().Time));
+        for (const TTITPoint& point : histories_[k])
+            values.Add(point.Value);
     }
     if (times.Empty()) {
         const QDateTime today(QDate::currentDate(), QTime(0, 0));

@@ -3,11 +3,14 @@
 // the chosen suspension over a date-time axis, with a legend, the temperature axis "T°" and the
 // point marks, whose look and scale come from the settings.
 #include "app/graph/GraphMarks.h"
+#include "app/graph/GraphPoints.h"
+#include "core/TITPoint.h"
 
 #include <QChartView>
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QDateTimeAxis;
 class QLineSeries;
@@ -24,6 +27,8 @@ public:
 
     // Shows the history of every sensor of a suspension (nullptr: none); series k shows
     // sensor k − 1 and is hidden, legend entry and all, when the suspension has fewer sensors.
+    // The series hold what the plot's pixels show of the history (GraphPoints), and follow the
+    // plot's size.
     void ShowSilo(const TSilos* silos);
     // Line widths, colours, point marks and the temperature scale (both limits 0: automatic).
     void ApplySettings(const Parameters& settings);
@@ -60,7 +65,16 @@ private:
     void SetMarks(int k, int style, int size, bool shown);
     void ShowMarks(int k);
     void FitAxes();
+    // The plot's pixels over the axes as they are now.
+    TPlotGrid Grid() const;
+    // The series anew from the histories shown, for the plot's pixels.
+    void Plot();
+    // The same once the chart's layout has settled, when its plot has other pixels by then.
+    void PlotWhenResized();
 
+    std::array<std::vector<TTITPoint>, kSeriesCount> histories_;   // the shown sensors' points
+    TPlotGrid plotted_;   // the grid the series were made for
+    bool replotAsked_ = false;
     std::array<QLineSeries*, kSeriesCount> lines_{};
     std::array<QLineSeries*, kSeriesCount> marks_{};
     std::array<int, kSeriesCount> markSizes_{};

@@ -68,7 +68,11 @@ void TfmMain::InstallBoard()
                                  [this] { DatabaseActions->ExportAfterSave(); }, [this] { return Board->Suspensions(); },
                                  [this](const QString& text) { TellUnattendedFailure(text); },
                                  [this] { return SendTH() != nullptr; }, [this] { return PollHold->Hold(); },
-                                 [this] { Detail->History->Clear(); }});
+                                 [this] { Detail->History->Clear(); },
+                                 [this](THistoryRows rows) {
+                                     Detail->TakeHistory(std::move(rows));
+                                     RepaintBoard();
+                                 }});
     // An import replaces the histories, rescued readings taken back with them.
     const auto readingsImported = [this, readingsChanged] {
         DataFileActions->KeepRescueFiles();

@@ -15,6 +15,7 @@
 //   (4,000 sensors, about 1.6 GB on disk).
 #include "app/files/DataFileActions.h"
 #include "bench/datafile_stall/LoopTurns.h"
+#include "bench/datafile_stall/StallProgram.h"
 #include "bench/common/QtBenchmarkMain.h"
 #include "bench/common/TakeFlag.h"
 #include "core/DataFile/DataFile.h"
@@ -76,7 +77,7 @@ struct Window {
         monitor.Settings.DataFile = dataFile;
         actions = std::make_unique<TDataFileActions>(
             monitor, TDataFileWindow{&widget, nullptr, &modified, [] {}, [] {}, [] { return std::vector<TSilos*>{}; },
-                                     [](const QString&) {}, [] { return false; }, [] { return nullptr; }, [] {}});
+                                     [](const QString&) {}, [] { return false; }, [] { return nullptr; }, [] {}, {}});
     }
 };
 
@@ -211,5 +212,6 @@ int main(int argc, char** argv)
     if (large)
         load->Arg(100);
     load->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-    return RunQtBenchmarks<QApplication>(argc, argv);
+    // The window the window's cases left running goes while the application lives.
+    return RunQtBenchmarks<QApplication>(argc, argv, [] { Program().Close(); });
 }

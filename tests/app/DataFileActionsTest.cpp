@@ -17,6 +17,7 @@
 #include "app/detail/DetailControl.h"
 #include "app/detail/DetailModel.h"
 #include "app/detail/DetailTree.h"
+#include "app/detail/HistoryRows.h"
 #include "app/files/DataFileActions.h"
 #include "app/files/RescuedReadings.h"
 #include "app/widgets/VSBPro.h"
@@ -28,6 +29,7 @@
 #include "core/DataFile/DataFile.h"
 #include "core/Device/Device.h"
 #include "core/Device/HardConfig.h"
+#include "core/Monitor.h"
 #include "core/ExchangeLog.h"
 #include "core/Parameters.h"
 #include "platform/qt/QtColour.h"
@@ -1360,6 +1362,57 @@ TEST_F(DataFileActionsTest, RescuedReadingsLetGoWithTheTreeKeepTheirFile)
 
 // A rescue file never takes the name of another: a second one within the same second gets a
 // number; the files are listed oldest first, other data files left out.
+// The poll history of a data file read beside the window is built there too: the load's end
+// hands the window rows made whole from the readings read, and the window rebuilds nothing from
+// the sensors (over a year's history that would hold it for a second). Without a taker of the
+// rows, the history is rebuilt as before.
+TEST(DataFileHistory, ALoadHandsTheWindowTheHistoryBuiltBesideIt)
+{
+    TAppFolders folders;
+    const QString path = folders.HomeFile("data.dxml");
+    // Two sensors polled together on the 1st at 10:00 (the first one's value is the row's), the
+    // second also at 11:00, the first also on the 2nd at 09:00.
+    WriteText(path, "<devices><device Addr=\"0\" No=\"0\"><tit No=\"0\">"
+                    "<point time=\"01.03.2024 10:00:00\" value=\"12.5\"/>"
+                    "<point time=\"02.03.2024 09:00:00\" value=\"13\"/></tit>"
+                    "<tit No=\"1\"><point time=\"01.03.2024 10:00:00\" value=\"20\"/>"
+                    "<point time=\"01.03.2024 11:00:00\" value=\"21\"/></tit></device></devices>");
+    for (const bool taker : {true, false}) {
+        SCOPED_TRACE(taker ? "taken in" : "rebuilt");
+        TMonitor monitor;
+        monitor.Settings.DataFile = path;
+        monitor.HardConfig = std::make_unique<THardConfig>(1, 1, 2);
+        const std::vector<TSilos*> board = {monitor.HardConfig->GetMB(0)->GetSilos(0)};
+        QWidget parent;
+        bool modified = true;
+        int rebuilds = 0;
+        std::optional<THistoryRows> taken;
+        TDataFileWindow window{&parent, nullptr, &modified, [&] { ++rebuilds; }, {}, [&] { return board; },
+                               [](const QString&) {}, [] { return false; }, [] { return nullptr; }, [] {}, {}};
+        if (taker)
+            window.TakeHistory = [&](THistoryRows rows) { taken = std::move(rows); };
+        TDataFileActions actions(monitor, window);
+        actions.LoadDataFile();
+        ASSERT_TRUE(WaitFor([&] { return actions.AtRest(); }));
+        EXPECT_FALSE(modified);
+        EXPECT_EQ(rebuilds, taker ? 0 : 1);
+        ASSERT_EQ(taken.has_value(), taker);
+        if (!taker)
+            continue;
+        std::vector<std::pair<TDateTime, double>> dates, polls;
+        for (const THistoryRows::TRow& row : taken->Dates())
+            dates.emplace_back(row.Point.Time, row.Point.Value);
+        for (const THistoryRows::TRow& row : taken->Polls())
+            polls.emplace_back(row.Point.Time, row.Point.Value);
+        const TDateTime first = EncodeDateTime(2024, 3, 1, 10, 0, 0, 0);
+        const TDateTime later = EncodeDateTime(2024, 3, 1, 11, 0, 0, 0);
+        const TDateTime second = EncodeDateTime(2024, 3, 2, 9, 0, 0, 0);
+        EXPECT_EQ(dates, (std::vector<std::pair<TDateTime, double>>{{first, 12.5}, {second, 13}}));
+        EXPECT_EQ(polls, (std::vector<std::pair<TDateTime, double>>{{first, 12.5}, {later, 21}, {second, 13}}));
+        EXPECT_EQ(taken->DateStart(1), 2u);
+    }
+}
+
 TEST(RescuedReadings, NamesAreNewAndListedOldestFirst)
 {
     QTemporaryDir dir;

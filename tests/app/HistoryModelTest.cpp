@@ -198,8 +198,10 @@ TEST(HistoryModel, ARefreshOverTheSuspensionsInAnotherOrderRebuilds)
 }
 
 // Passes, archive records, deletions, other averaging periods and another board, in random
-// order: after each, a refreshed tree is the tree a rebuild makes.
-TEST(HistoryModel, ARefreshGivesWhatARebuildGives)
+// order: after each, a refreshed tree is the tree a rebuild makes, and so is a tree that takes
+// in rows built from the board before the change (as a load's end takes in the rows built beside
+// the window).
+TEST(HistoryModel, ARefreshOrRowsBuiltBeforeGiveWhatARebuildGives)
 {
     std::mt19937 random(49);
     const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
@@ -227,6 +229,7 @@ TEST(HistoryModel, ARefreshGivesWhatARebuildGives)
     int day = 4;
     for (int step = 0; step < 300; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
+        THistoryRows builtBefore = THistoryRows::Built(board);
         std::vector<TSilos*> walk = board;
         switch (pick(8)) {
         case 0:   // a record older than the sensor's last
@@ -261,6 +264,9 @@ TEST(HistoryModel, ARefreshGivesWhatARebuildGives)
         THistoryModel rebuilt;
         rebuilt.Rebuild(walk);
         ExpectSameRows(refreshed, rebuilt);
+        THistoryModel adopted;
+        adopted.Adopt(std::move(builtBefore), walk);
+        ExpectSameRows(adopted, rebuilt);
     }
 }
 

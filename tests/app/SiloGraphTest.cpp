@@ -14,6 +14,7 @@
 #include "base/DateTime.h"
 #include "core/Parameters.h"
 #include "support/PrivateCups.h"
+#include "support/WaitFor.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QValueAxis>
 
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -52,6 +54,12 @@ double QtX(TDateTime time)
     const DateTimeParts p = DecodeDateTime(time);
     return static_cast<double>(
         QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.msec)).toMSecsSinceEpoch());
+}
+
+bool Inked(QRgb pixel, QRgb bare)
+{
+    return std::abs(qRed(pixel) - qRed(bare)) + std::abs(qGreen(pixel) - qGreen(bare)) +
+               std::abs(qBlue(pixel) - qBlue(bare)) > 96;
 }
 
 bool LegendShows(QAbstractSeries* series)
@@ -91,6 +99,49 @@ TEST(GraphPointsTest, StairsHoldEachValueUntilTheNextPoint)
 
     EXPECT_EQ(GraphPoints({Point(t10, 3.5)}).Line, QList<QPointF>{QPointF(QtX(t10), 3.5)});
     EXPECT_TRUE(GraphPoints({}).Line.isEmpty());
+}
+
+// Where more than two points fall into one pixel column, the column keeps the line's step into
+// it, its lowest and highest value and the value it leaves at, at the first point's time, and the
+// first and last mark of each pixel row; columns of one or two points keep every point. A grid of hourly columns
+// and one-degree rows from 10:00.
+TEST(GraphPointsTest, AColumnOfManyPointsKeepsWhatItShows)
+{
+    const TDateTime t0 = kDay + 10 * kHour;
+    const auto at = [&](int minutes) { return t0 + minutes / 1440.0; };
+    const auto x = [&](int minutes) { return QtX(at(minutes)); };
+    TPlotGrid grid;
+    grid.MinX = QtX(t0);
+    grid.MaxX = QtX(t0 + 10 * kHour);
+    grid.Columns = 10;
+    grid.MinY = 0;
+    grid.MaxY = 10;
+    grid.Rows = 10;
+    struct Case {
+        const char* name;
+        std::vector<TTITPoint> points;
+        QList<QPointF> line, marks;
+    };
+    const Case cases[] = {
+        {"three points, then one, then two",
+         {Point(at(0), 5), Point(at(20), 8), Point(at(40), 2), Point(at(90), 4), Point(at(130), 6), Point(at(170), 6.5)},
+         {{x(0), 2}, {x(0), 8}, {x(0), 2}, {x(90), 2}, {x(90), 4}, {x(130), 4}, {x(130), 6}, {x(170), 6}, {x(170), 6.5}},
+         {{x(0), 5}, {x(20), 8}, {x(40), 2}, {x(90), 4}, {x(130), 6}, {x(170), 6.5}}},
+        {"four points, three of them in one row, after one",
+         {Point(at(0), 3), Point(at(60), 5.1), Point(at(75), 5.9), Point(at(90), 5.4), Point(at(105), 7.2)},
+         {{x(0), 3}, {x(60), 3}, {x(60), 5.1}, {x(60), 7.2}, {x(60), 7.2}},
+         {{x(0), 3}, {x(60), 5.1}, {x(90), 5.4}, {x(105), 7.2}}},
+        {"two points a column",
+         {Point(at(0), 1), Point(at(30), 2), Point(at(60), 3), Point(at(90), 4)},
+         {{x(0), 1}, {x(30), 1}, {x(30), 2}, {x(60), 2}, {x(60), 3}, {x(90), 3}, {x(90), 4}},
+         {{x(0), 1}, {x(30), 2}, {x(60), 3}, {x(90), 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TGraphPoints points = GraphPoints(c.points, grid);
+        EXPECT_EQ(points.Line, c.line);
+        EXPECT_EQ(points.Marks, c.marks);
+    }
 }
 
 TEST(GraphPointsTest, ChartTimesComeBackAsTheSameLocalTimes)
@@ -154,6 +205,61 @@ TEST_F(SiloGraphTest, ShowsEverySensorOfTheSuspensionAndHidesTheRest)
     EXPECT_DOUBLE_EQ(graph.AxisT()->max(), 7.0 + kRoom);
     EXPECT_EQ(graph.AxisTime()->min().toMSecsSinceEpoch(), QtX(kDay + 10 * kHour));
     EXPECT_EQ(graph.AxisTime()->max().toMSecsSinceEpoch(), QtX(kDay + 13 * kHour));
+}
+
+// Two years of hourly polls give the chart no more line points than its plot has pixel columns
+// to show them, drawn alike to within a pixel, and a wider plot gets more.
+TEST_F(SiloGraphTest, YearsOfPollsArePlottedAsThePixelsShowThem)
+{
+    constexpr int kPoints = 2 * 365 * 24;
+    std::vector<TTITPoint> points;
+    for (int i = 0; i < kPoints; ++i)
+        points.push_back(Point(kDay + i * kHour, 10 + 5 * std::sin(i / 300.0) + (i % 3) * 0.2));
+    silos->GetTIT(0)->AssignPoints(points);
+    graph.ShowSilo(silos);
+    const auto columns = [&] { return static_cast<int>(std::ceil(graph.chart()->plotArea().width() * graph.devicePixelRatioF())); };
+    EXPECT_LE(graph.Line(0)->count(), 4 * columns() + 1);
+    EXPECT_LT(graph.Marks(0)->count(), kPoints / 2);
+    EXPECT_EQ(graph.AxisTime()->min().toMSecsSinceEpoch(), QtX(points.front().Time));
+    EXPECT_EQ(graph.AxisTime()->max().toMSecsSinceEpoch(), QtX(points.back().Time));
+
+    // Every pixel the series change plainly in the one image (a faint fringe of antialiasing
+    // depends on where in the pixel a line or mark falls) has one so changed next to it in the
+    // other.
+    const QImage reduced = graph.viewport()->grab().toImage();
+    const TGraphPoints every = GraphPoints(points);
+    graph.Line(0)->replace(every.Line);
+    graph.Marks(0)->replace(every.Marks);
+    const QImage whole = graph.viewport()->grab().toImage();
+    graph.Line(0)->clear();
+    graph.Marks(0)->clear();
+    const QImage bare = graph.viewport()->grab().toImage();
+    ASSERT_EQ(reduced.size(), whole.size());
+    const auto inked = [&](const QImage& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && Inked(image.pixel(x, y), bare.pixel(x, y));
+    };
+    const auto inkedNear = [&](const QImage& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (inked(image, x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    int inkedWhole = 0;
+    int alone = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) {
+            inkedWhole += inked(whole, x, y);
+            alone += (inked(whole, x, y) && !inkedNear(reduced, x, y)) || (inked(reduced, x, y) && !inkedNear(whole, x, y));
+        }
+    EXPECT_GT(inkedWhole, 5000);
+    EXPECT_EQ(alone, 0);
+
+    graph.ShowSilo(silos);
+    const int narrow = graph.Line(0)->count();
+    graph.resize(1600, 500);
+    ASSERT_TRUE(WaitFor([&] { return graph.Line(0)->count() > narrow; }));
+    EXPECT_LE(graph.Line(0)->count(), 4 * columns() + 1);
 }
 
 TEST_F(SiloGraphTest, NoSuspensionEmptiesEverySeries)
