@@ -13,7 +13,11 @@
 //   pass runs (goal: at most 200);
 // - "end1_ms", "end10_ms": the longest turn from the pass's end until the save after it has
 //   ended: the end of the pass (goal: at most 100); "end1_cpu_ms", "end10_cpu_ms" the window
-//   thread's CPU time in that turn, the rest of it being spent waiting for a processor or a lock.
+//   thread's CPU time in that turn, "end1_queued_ms", "end10_queued_ms" the time it waited for a
+//   processor in it (runnable, its turn held by the machine's other work), the rest of the turn
+//   being spent blocked;
+// - "pass1_queued_s", "pass10_queued_s": the time the pass's thread waited for a processor, the
+//   part of its duration a shared machine adds (the rest beside its CPU time is the line).
 // Quote the medians of --benchmark_repetitions=5 (with --benchmark_enable_random_interleaving,
 // so that the histories meet the same load of a shared machine).
 #include "app/files/DataFileActions.h"
@@ -31,6 +35,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -46,9 +51,11 @@ constexpr TBenchPort kPort{3};
 struct TPassTimes {
     double PassS = 0;      // from the start until the pass's end
     double PassCpuS = 0;   // the CPU time of the pass's thread
+    double PassQueuedS = 0;   // the time the pass's thread waited for a processor
     double TurnMs = 0;     // the longest turn while the pass ran
     double EndMs = 0;      // the longest turn from its end until its save has ended
     double EndCpuMs = 0;   // the window thread's CPU time in that turn
+    double EndQueuedMs = 0;   // the time the window's thread waited for a processor in it
 };
 
 double ThreadCpuSeconds()
@@ -58,6 +65,16 @@ double ThreadCpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// The time the calling thread has spent runnable but waiting for a processor, in seconds (0 where
+// the kernel does not tell).
+double ThreadQueuedSeconds()
+{
+    std::ifstream stat("/proc/thread-self/schedstat");
+    unsigned long long running = 0, waiting = 0;
+    stat >> running >> waiting;
+    return stat ? static_cast<double>(waiting) / 1e9 : 0;
+}
+
 TPassTimes RunPass(TBenchWindow& window)
 {
     TPassTimes times;
@@ -65,15 +82,18 @@ TPassTimes RunPass(TBenchWindow& window)
     // Set on the pass's thread as it ends.
     std::atomic<Clock::rep> ended{0};
     std::atomic<double> passCpu{0};
+    std::atomic<double> passQueued{0};
     TPassRunner& passes = window.Monitor.Passes;
     const QMetaObject::Connection atEnd = QObject::connect(
         &passes, &TPassRunner::Finished, &passes,
         [&] {
             passCpu = ThreadCpuSeconds();
+            passQueued = ThreadQueuedSeconds();
             ended = Clock::now().time_since_epoch().count();
         },
         Qt::DirectConnection);
     double cpuLast = ThreadCpuSeconds();
+    double queuedLast = ThreadQueuedSeconds();
     MeasureTurnsEach(
         [&] {
             started = Clock::now();
@@ -85,18 +105,22 @@ TPassTimes RunPass(TBenchWindow& window)
             // A turn that ends after the pass's end holds its end.
             const Clock::rep end = ended;
             const double cpu = ThreadCpuSeconds();
+            const double queued = ThreadQueuedSeconds();
             if (end == 0 || now.time_since_epoch().count() <= end) {
                 times.TurnMs = std::max(times.TurnMs, turnMs);
             } else if (turnMs > times.EndMs) {
                 times.EndMs = turnMs;
                 times.EndCpuMs = (cpu - cpuLast) * 1000;
+                times.EndQueuedMs = (queued - queuedLast) * 1000;
             }
             cpuLast = cpu;
+            queuedLast = queued;
         },
         [&] { return !window.SendTH() && !window.DataFileActions->Saving(); });
     QObject::disconnect(atEnd);
     ++window.Passes;
     times.PassCpuS = passCpu;
+    times.PassQueuedS = passQueued;
     times.PassS = std::chrono::duration<double>(Clock::duration(ended.load()) - started.time_since_epoch()).count();
     return times;
 }
@@ -121,9 +145,11 @@ void BM_PassOnTheLine(benchmark::State& state)
         for (const auto& [name, times] : {std::pair{"1", passes.front()}, std::pair{"10", passes.back()}}) {
             state.counters[std::string("pass") + name + "_s"] = times.PassS;
             state.counters[std::string("pass") + name + "_cpu_s"] = times.PassCpuS;
+            state.counters[std::string("pass") + name + "_queued_s"] = times.PassQueuedS;
             state.counters[std::string("turn") + name + "_ms"] = times.TurnMs;
             state.counters[std::string("end") + name + "_ms"] = times.EndMs;
             state.counters[std::string("end") + name + "_cpu_ms"] = times.EndCpuMs;
+            state.counters[std::string("end") + name + "_queued_ms"] = times.EndQueuedMs;
         }
     }
     // The line goes with this case: no window may keep its port.
