@@ -52,6 +52,12 @@ int Cell(double value, double min, double max, int count)
     return static_cast<int>(std::clamp(cell, -1.0, static_cast<double>(count)));
 }
 
+// The chart draws no line to a value that is no finite number.
+bool OnPlot(double value)
+{
+    return std::isfinite(value);
+}
+
 // The points of one pixel column, [first, last), more than two: the line steps into the column
 // from the value before (at the first point's time), reaches its lowest and its highest value and
 // leaves at the last one; the marks of each row are its first and its last, which span the
@@ -118,9 +124,10 @@ TGraphPoints GraphPoints(const std::vector<TTITPoint>& points, const TPlotGrid& 
     size_t first = 0;
     while (first < points.size()) {
         size_t last = first + 1;
-        if (reduce) {
+        if (reduce && OnPlot(points[first].Value)) {
             const int column = Cell(xs[first], grid.MinX, grid.MaxX, grid.Columns);
-            while (last < points.size() && Cell(xs[last], grid.MinX, grid.MaxX, grid.Columns) == column)
+            while (last < points.size() && OnPlot(points[last].Value) &&
+                   Cell(xs[last], grid.MinX, grid.MaxX, grid.Columns) == column)
                 ++last;
         }
         if (last - first > 2) {

@@ -60,7 +60,9 @@ struct TPlotGrid {
 // them: seconds for a suspension's eight years. Where more than two points fall into one column
 // of the grid, only what that column shows is kept: the line's step into it, its lowest and its
 // highest value, and the value it leaves at, all at the first point's time; the marks at rows of
-// their own. Drawn, they cover the same pixels.
+// their own. Drawn, they cover the same pixels. A value that is no finite number (a "nan" read
+// from a file) breaks the chart's line, which draws nothing to it: it is kept as it is, and no
+// column folds the points on both sides of it together.
 TGraphPoints GraphPoints(const std::vector<TTITPoint>& points, const TPlotGrid& grid = {});
 // The same with the days converted so far.
 TGraphPoints GraphPoints(const std::vector<TTITPoint>& points, const TPlotGrid& grid, TChartTimes& times);

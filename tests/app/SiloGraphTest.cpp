@@ -12,6 +12,7 @@
 #include "app/graph/SiloGraph.h"
 #include "app/graph/TimeAxisFormat.h"
 #include "base/DateTime.h"
+#include "base/Format.h"
 #include "core/Parameters.h"
 #include "support/PrivateCups.h"
 #include "support/WaitFor.h"
@@ -34,6 +35,9 @@
 
 #include <cmath>
 #include <ctime>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -141,6 +145,55 @@ TEST(GraphPointsTest, AColumnOfManyPointsKeepsWhatItShows)
         const TGraphPoints points = GraphPoints(c.points, grid);
         EXPECT_EQ(points.Line, c.line);
         EXPECT_EQ(points.Marks, c.marks);
+    }
+}
+
+// The chart draws no line to a value that is no finite number (a "nan" or "inf" read from a
+// file): the points on its two sides are never folded into one column, so that the line breaks
+// there as it would with every point. The grid of hourly columns and one-degree rows from 10:00.
+TEST(GraphPointsTest, AValueThatIsNoNumberIsNeverFoldedIntoAColumn)
+{
+    const TDateTime t0 = kDay + 10 * kHour;
+    const auto at = [&](int minutes) { return t0 + minutes / 1440.0; };
+    const auto x = [&](int minutes) { return QtX(at(minutes)); };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    TPlotGrid grid;
+    grid.MinX = QtX(t0);
+    grid.MaxX = QtX(t0 + 10 * kHour);
+    grid.Columns = 10;
+    grid.MinY = 0;
+    grid.MaxY = 10;
+    grid.Rows = 10;
+    // Points compared as text: NaN equals nothing, itself included.
+    const auto texts = [](const QList<QPointF>& points) {
+        std::vector<std::string> texts;
+        for (const QPointF& point : points)
+            texts.push_back(Format("%.0f %g", point.x(), point.y()));
+        return texts;
+    };
+    struct Case {
+        const char* name;
+        std::vector<TTITPoint> points;
+        QList<QPointF> line, marks;
+    };
+    const Case cases[] = {
+        // The second column's first value is none: the three after it are folded on their own.
+        {"a column starting with no number",
+         {Point(at(0), 3), Point(at(60), nan), Point(at(70), 5), Point(at(80), 7), Point(at(90), 6)},
+         {{x(0), 3}, {x(60), 3}, {x(60), nan}, {x(70), nan}, {x(70), 5}, {x(70), 7}, {x(70), 6}},
+         {{x(0), 3}, {x(60), nan}, {x(70), 5}, {x(80), 7}, {x(90), 6}}},
+        // Two points before it are kept as they are, three after it folded.
+        {"an infinity amid a column",
+         {Point(at(0), 5), Point(at(10), 7), Point(at(20), inf), Point(at(30), 6), Point(at(40), 8), Point(at(50), 4)},
+         {{x(0), 5}, {x(10), 5}, {x(10), 7}, {x(20), 7}, {x(20), inf}, {x(30), inf}, {x(30), 4}, {x(30), 8}, {x(30), 4}},
+         {{x(0), 5}, {x(10), 7}, {x(20), inf}, {x(30), 6}, {x(40), 8}, {x(50), 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TGraphPoints points = GraphPoints(c.points, grid);
+        EXPECT_EQ(texts(points.Line), texts(c.line));
+        EXPECT_EQ(texts(points.Marks), texts(c.marks));
     }
 }
 
