@@ -41,6 +41,11 @@ double TChartTimes::DayStart(double day)
     return at->second;
 }
 
+bool OnPlot(double value)
+{
+    return std::isfinite(value);
+}
+
 namespace {
 
 // A pixel column or row of the grid; values beyond the axis fall outside 0 .. count − 1.
@@ -50,12 +55,6 @@ int Cell(double value, double min, double max, int count)
         return 0;
     const double cell = std::floor((value - min) / (max - min) * count);
     return static_cast<int>(std::clamp(cell, -1.0, static_cast<double>(count)));
-}
-
-// The chart draws no line to a value that is no finite number.
-bool OnPlot(double value)
-{
-    return std::isfinite(value);
 }
 
 // The points of one pixel column, [first, last), more than two: the line steps into the column
@@ -137,7 +136,8 @@ TGraphPoints GraphPoints(const std::vector<TTITPoint>& points, const TPlotGrid& 
                 if (i > 0)
                     result.Line.append(QPointF(xs[i], points[i - 1].Value));
                 result.Line.append(QPointF(xs[i], points[i].Value));
-                result.Marks.append(QPointF(xs[i], points[i].Value));
+                if (OnPlot(points[i].Value))
+                    result.Marks.append(QPointF(xs[i], points[i].Value));
             }
         }
         first = last;

@@ -39,9 +39,14 @@ struct TGraphPoints {
     // The stair-step line: each value holds until the next point's time, where the line rises
     // or falls straight to the next value; n points give 2n − 1 line points.
     QList<QPointF> Line;
-    // The history's own points, where the point marks go.
+    // The history's own points, where the point marks go; none for a value that is no finite
+    // number (OnPlot).
     QList<QPointF> Marks;
 };
+
+// Whether the chart can place a value: a finite number. It draws no line to any other, and its
+// mark would have no place (Qt brings the window down drawing one at NaN).
+bool OnPlot(double value);
 
 // The pixels of the plot the points are drawn on: its axes' ranges over its columns and rows.
 // No columns: every point is drawn.

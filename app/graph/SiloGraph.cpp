@@ -232,7 +232,8 @@ void TSiloGraph::FitAxes()
         times.Add(ChartX(histories_[k].front().Time));
         times.Add(ChartX(histories_[k].back().Time));
         for (const TTITPoint& point : histories_[k])
-            values.Add(point.Value);
+            if (OnPlot(point.Value))
+                values.Add(point.Value);
     }
     if (times.Empty()) {
         const QDateTime today(QDate::currentDate(), QTime(0, 0));

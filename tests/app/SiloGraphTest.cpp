@@ -149,8 +149,9 @@ TEST(GraphPointsTest, AColumnOfManyPointsKeepsWhatItShows)
 }
 
 // The chart draws no line to a value that is no finite number (a "nan" or "inf" read from a
-// file): the points on its two sides are never folded into one column, so that the line breaks
-// there as it would with every point. The grid of hourly columns and one-degree rows from 10:00.
+// file), nor a mark: the points on its two sides are never folded into one column, so that the
+// line breaks there as it would with every point. The grid of hourly columns and one-degree rows
+// from 10:00.
 TEST(GraphPointsTest, AValueThatIsNoNumberIsNeverFoldedIntoAColumn)
 {
     const TDateTime t0 = kDay + 10 * kHour;
@@ -182,12 +183,12 @@ TEST(GraphPointsTest, AValueThatIsNoNumberIsNeverFoldedIntoAColumn)
         {"a column starting with no number",
          {Point(at(0), 3), Point(at(60), nan), Point(at(70), 5), Point(at(80), 7), Point(at(90), 6)},
          {{x(0), 3}, {x(60), 3}, {x(60), nan}, {x(70), nan}, {x(70), 5}, {x(70), 7}, {x(70), 6}},
-         {{x(0), 3}, {x(60), nan}, {x(70), 5}, {x(80), 7}, {x(90), 6}}},
+         {{x(0), 3}, {x(70), 5}, {x(80), 7}, {x(90), 6}}},
         // Two points before it are kept as they are, three after it folded.
         {"an infinity amid a column",
          {Point(at(0), 5), Point(at(10), 7), Point(at(20), inf), Point(at(30), 6), Point(at(40), 8), Point(at(50), 4)},
          {{x(0), 5}, {x(10), 5}, {x(10), 7}, {x(20), 7}, {x(20), inf}, {x(30), inf}, {x(30), 4}, {x(30), 8}, {x(30), 4}},
-         {{x(0), 5}, {x(10), 7}, {x(20), inf}, {x(30), 6}, {x(40), 8}, {x(50), 4}}},
+         {{x(0), 5}, {x(10), 7}, {x(30), 6}, {x(40), 8}, {x(50), 4}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -429,6 +430,27 @@ TEST_F(SiloGraphTest, AReadingAloneShowsItsMark)
                     + std::abs(seen.blue() - colour.blue()) < 60;
         }
     EXPECT_GE(marked, 4);
+}
+
+// A value that is no finite number (a "nan" or "inf" read from a file) has no place on the plot:
+// no mark, not even for a reading alone, whose mark shows where marks are off (Qt brings the
+// window down drawing a mark at NaN), and the automatic scale spans the numbers, 5 to 7 and a
+// twentieth of that beyond.
+TEST_F(SiloGraphTest, AValueThatIsNoNumberHasNoMarkAndNoScale)
+{
+    graph.ApplySettings(Parameters{});   // no marks
+    silos->GetTIT(0)->AssignPoints({Point(kDay + 10 * kHour, 5.0),
+                                    Point(kDay + 11 * kHour, std::numeric_limits<double>::infinity()),
+                                    Point(kDay + 12 * kHour, 7.0)});
+    silos->GetTIT(1)->AssignPoints({Point(kDay + 11 * kHour, std::numeric_limits<double>::quiet_NaN())});
+    graph.ShowSilo(silos);
+    ASSERT_EQ(graph.Marks(1)->count(), 0);
+    EXPECT_TRUE(graph.Marks(1)->isVisible());
+    EXPECT_EQ(graph.Marks(0)->points(),
+              (QList<QPointF>{{QtX(kDay + 10 * kHour), 5.0}, {QtX(kDay + 12 * kHour), 7.0}}));
+    EXPECT_DOUBLE_EQ(graph.AxisT()->min(), 4.9);
+    EXPECT_DOUBLE_EQ(graph.AxisT()->max(), 7.1);
+    EXPECT_FALSE(graph.viewport()->grab().isNull());
 }
 
 // The time axis labels every tick differently, as briefly as the range allows.
