@@ -124,10 +124,11 @@ struct Parameters {
                                             // emulated; never kept in the file
     QString TextBreak = QStringLiteral("X");
     QString TextShort = QStringLiteral("КЗ");
-    int32_t rtMarginLeft = 0;
-    int32_t rtMarginTop = 0;
-    int32_t rtMarginRight = 0;
-    int32_t rtMarginBottom = 0;
+    // The report's page margins in page units, to the fraction a margin typed in millimetres gives.
+    double rtMarginLeft = 0;
+    double rtMarginTop = 0;
+    double rtMarginRight = 0;
+    double rtMarginBottom = 0;
     int32_t PrinterOrientation = 0;
     int32_t PrinterBin = 0;
     int32_t PrinterPaperSize = 0;

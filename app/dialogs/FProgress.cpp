@@ -56,10 +56,8 @@ TfmProgress::TfmProgress(TProgressThread& worker, const QString& caption, qint64
     connect(&worker_, &TProgressThread::MaximumChanged, this, [this](qint64 m) { SetMaximum(m); }, Qt::QueuedConnection);
     connect(&worker_, &TProgressThread::RowsDoneChanged, this, [this](qint64 rows) { SetRowsDone(rows); },
             Qt::QueuedConnection);
-    connect(&worker_, &TProgressThread::NoteChanged, this, [this](const QString& note) {
-        lbNote->setText(note);
-        lbNote->setVisible(!note.isEmpty());
-    }, Qt::QueuedConnection);
+    connect(&worker_, &TProgressThread::NoteChanged, this, [this](const QString& note) { ShowNote(note); },
+            Qt::QueuedConnection);
     connect(&worker_, &QThread::finished, this, [this] {
         workerEnded_ = true;
         reject();
@@ -92,6 +90,16 @@ void TfmProgress::done(int result)
         return;
     }
     QDialog::done(result);
+}
+
+// The note wraps: the dialog takes the height its lines need at its width, and gives it back when
+// the note goes.
+void TfmProgress::ShowNote(const QString& note)
+{
+    lbNote->setText(note);
+    lbNote->setVisible(!note.isEmpty());
+    layout()->activate();
+    resize(width(), hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height());
 }
 
 void TfmProgress::SetMaximum(qint64 maximum)

@@ -40,6 +40,7 @@ private:
     void FormShow();
     void SetMaximum(qint64 maximum);
     void SetRowsDone(qint64 rows);
+    void ShowNote(const QString& note);
 
     TProgressThread& worker_;
     qint64 maximum_ = 0;

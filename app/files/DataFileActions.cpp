@@ -101,10 +101,15 @@ void TDataFileActions::LoadDataFile()
 {
     WhenIdle([this] {
         partlyRead_.clear();
+        unread_.clear();
         KeepRescueFiles();
         workPath_ = Settings.DataFile;
         if (!HardConfig)
             return LoadEnded({});
+        const QString holder =
+            hold_.Take(workPath_, [this](const QString& failure) { Log.Post(failure, kLogError); });
+        if (!holder.isEmpty())
+            return LeaveUnread(holder);
         if (workPath_.isEmpty() || !QFileInfo::exists(workPath_)) {
             HardConfig->ClearReadings();   // no sensor keeps readings of another file or of memory
             return LoadEnded({});
@@ -187,6 +192,29 @@ void TDataFileActions::LoadEnded(const TDataFileLoad& load, const std::shared_pt
     TellPartialLoad(workPath_, load);
 }
 
+// The box holds scheduled polls, as the box of a file read in part does.
+void TDataFileActions::LeaveUnread(const QString& holder)
+{
+    hold_.Release();   // the file held before is no longer the data file
+    HardConfig->ClearReadings();
+    unread_ = workPath_;
+    unreadWhy_ = QStringLiteral("файл данных \"%1\" не прочитан: при загрузке он был занят %2").arg(workPath_, holder);
+    LoadEnded({});
+    const std::shared_ptr<void> held = window_.HoldPolls ? window_.HoldPolls() : nullptr;
+    AskUser(window_.Parent, QMessageBox::Warning,
+            QStringLiteral("Файл данных \"%1\" занят %2.\r\n"
+                           "Эта копия программы не читает и не записывает его: показания её опросов хранятся только "
+                           "в памяти. При завершении программы они будут записаны в отдельный файл, и при следующем "
+                           "запуске программа предложит загрузить их; «Сохранить  данные как...» сохранит их в "
+                           "другой файл.")
+                .arg(unread_, holder));
+}
+
+bool TDataFileActions::DataFileUnread() const
+{
+    return SamePath(unread_, Settings.DataFile);
+}
+
 // The red line alone would leave the operator believing the board shows the whole archive until
 // the save after the next pass is refused.
 void TDataFileActions::TellPartialLoad(const QString& path, const TDataFileLoad& load) const
@@ -209,6 +237,15 @@ void TDataFileActions::TellPartialLoad(const QString& path, const TDataFileLoad&
 
 bool TDataFileActions::MayOverwrite(const QString& path, bool interactive)
 {
+    if (SamePath(path, unread_)) {
+        if (interactive)
+            AskUser(window_.Parent, QMessageBox::Warning, QStringLiteral("Показания не сохранены: %1").arg(unreadWhy_));
+        else
+            window_.TellUnsaved(QStringLiteral("Показания опроса не сохранены: %1. Они есть только в памяти и при "
+                                               "завершении программы будут записаны в отдельный файл")
+                                    .arg(unreadWhy_));
+        return false;
+    }
     if (!SamePath(path, partlyRead_))
         return true;
     if (!interactive) {
@@ -243,7 +280,12 @@ void TDataFileActions::Write(const QString& path, const TSaveEnded& ended)
 {
     if (!HardConfig)
         return ended(false, {});
-    const bool mainFile = Settings.DataFile.isEmpty() || SamePath(path, Settings.DataFile);
+    QString holder;
+    const std::shared_ptr<FileHold> writing = hold_.ForWriting(path, holder);
+    if (!holder.isEmpty())
+        return ended(false, QStringLiteral("файл \"%1\" занят %2").arg(path, holder));
+    // A data file left unread is no place for them, as when none is set.
+    const bool mainFile = Settings.DataFile.isEmpty() || DataFileUnread() || SamePath(path, Settings.DataFile);
     if (mainFile)
         *window_.Modified = false;
     const QStringList rescuedBefore = rescued_;
@@ -251,7 +293,7 @@ void TDataFileActions::Write(const QString& path, const TSaveEnded& ended)
     workPath_ = path;
     waitText_ = SaveWaitText(path);
     thread_.Start([&config, path] { ::SaveDataFile(config, path); },
-                  [this, path, mainFile, rescuedBefore, ended](std::exception_ptr error) {
+                  [this, path, mainFile, rescuedBefore, ended, writing](std::exception_ptr error) {
                       if (error) {
                           if (mainFile)
                               *window_.Modified = true;
@@ -263,7 +305,8 @@ void TDataFileActions::Write(const QString& path, const TSaveEnded& ended)
 }
 
 // What follows a save that wrote the whole file: the rescue files of what it held go when it is
-// the main data file (or there is none), and the automatic export runs.
+// the main data file (or there is none), and the automatic export runs, but in a copy that left
+// its data file unread.
 void TDataFileActions::Saved(const QString& path, const QStringList& rescuedBefore)
 {
     if (SamePath(path, partlyRead_))
@@ -274,8 +317,13 @@ void TDataFileActions::Saved(const QString& path, const QStringList& rescuedBefo
         Log.Post(QStringLiteral("Показания сохранены в \"%1\"; файл данных \"%2\" ещё не содержит их")
                             .arg(path, Settings.DataFile),
             kLogSent);
-    if (Settings.DBAutoExport)
-        window_.ExportAfterSave();
+    if (!Settings.DBAutoExport)
+        return;
+    // Its list of what the table is owed is kept beside the data file, which is another copy's.
+    if (DataFileUnread())
+        return window_.TellUnsaved(
+            QStringLiteral("Показания сохранены в \"%1\", но автоматический экспорт не выполнен: %2").arg(path, unreadWhy_));
+    window_.ExportAfterSave();
 }
 
 void TDataFileActions::SaveAfterPass()
@@ -314,6 +362,8 @@ void TDataFileActions::SaveAtEnding(std::function<void()> done)
             return done();
         if (Settings.DataFile.isEmpty())
             return RescueAtEnding(QStringLiteral("файл данных не задан"), done);
+        if (DataFileUnread())
+            return RescueAtEnding(unreadWhy_, done);
         if (SamePath(Settings.DataFile, partlyRead_))
             return RescueAtEnding(
                 QStringLiteral("файл данных \"%1\" был прочитан не полностью").arg(Settings.DataFile), done);
@@ -358,12 +408,14 @@ void TDataFileActions::WriteRescueFile(std::function<void(const QString& path, c
     });
 }
 
-// The question holds scheduled polls: taking the readings back writes into the sensors.
+// The question holds scheduled polls: taking the readings back writes into the sensors. A copy
+// that has left its data file unread does not take them: they are for the file, whose copy
+// takes them at its next start.
 void TDataFileActions::OfferRescuedReadings()
 {
     WhenIdle([this] {
         const QStringList files = RescueFiles(RescueFolders());
-        if (files.isEmpty() || !HardConfig)
+        if (files.isEmpty() || !HardConfig || DataFileUnread())
             return;
         const std::shared_ptr<void> held = window_.HoldPolls ? window_.HoldPolls() : nullptr;
         const QString question =
@@ -433,6 +485,11 @@ void TDataFileActions::acOpenDATExecute()
     const QString path = AskDataFile(window_.Parent, false);
     if (path.isEmpty())
         return;
+    if (const QString holder = hold_.Take(path); !holder.isEmpty()) {
+        AskUser(window_.Parent, QMessageBox::Warning,
+                QStringLiteral("Данные не открыты: файл \"%1\" занят %2.").arg(path, holder));
+        return;
+    }
     Settings.DataFile = path;
     LoadDataFile();
 }

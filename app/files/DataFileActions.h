@@ -15,12 +15,17 @@
 //   reach the data file when the program ends go to a rescue file (RescuedReadings.h).
 // - A rescue file goes only once a save that began after its readings were taken back has
 //   written the data file: an earlier save does not hold them.
+// - One copy of the program per data file (DataFileHold.h): a data file another running copy
+//   holds is told at start and neither read nor written; the readings of this copy's passes stay
+//   in memory and go to a rescue file at the end. "Открыть данные..." and saving onto a file
+//   another copy holds are refused.
 //
 // Every load and save, writing a rescue file and taking rescued readings back run on the data
 // file's thread (TDataFileThread) while the window goes on answering; whatever needs the readings
 // at rest waits for that work through WhenIdle, the status bar saying so, and what follows the
 // work is handed over as a function that runs when its end arrives.
 #include "app/detail/HistoryRows.h"
+#include "app/files/DataFileHold.h"
 #include "app/files/DataFileThread.h"
 #include "core/DataFile/DataFile.h"
 
@@ -122,6 +127,9 @@ public:
 
     // The file that was read only in part, while it is still the one it was.
     const QString& PartlyReadFile() const { return partlyRead_; }
+    // The data file was not read: another copy of the program held it when it was to be. It is
+    // not written until it is read (its readings would be lost).
+    bool DataFileUnread() const;
 
 private:
     // The poll history's rows, made on the data file's thread for the suspensions the board had
@@ -138,9 +146,10 @@ private:
     void HistoryChanged(const std::shared_ptr<THistoryBeside>& history);
     bool MayOverwrite(const QString& path, bool interactive);
     // Writes the readings to path on the data file's thread once they are at rest and
-    // MayOverwrite allows. The readings count as saved from its start when path is the main data
-    // file (or none is set), so that a change made meanwhile stays unsaved; a failure marks them
-    // unsaved again. Saved follows a file written; then ended.
+    // MayOverwrite allows, and no other copy of the program holds it. The readings count as saved
+    // from its start when path is the main data file (or none is set, or it was left unread), so
+    // that a change made meanwhile stays unsaved; a failure marks them unsaved again. Saved
+    // follows a file written; then ended.
     void Save(const QString& path, bool interactive, TSaveEnded ended);
     void Write(const QString& path, const TSaveEnded& ended);
     void Saved(const QString& path, const QStringList& rescuedBefore);
@@ -153,6 +162,9 @@ private:
     // decides; nothing for any other end.
     void TellPartialLoad(const QString& path, const TDataFileLoad& load) const;
     void ShowLoadProgress(int percent);
+    // The data file is held by another copy (`holder`, who): left unread, the sensors empty, and
+    // told in a box, scheduled polls held meanwhile.
+    void LeaveUnread(const QString& holder);
     // The status bar: the data file's path, or that something waits for the work under way.
     void ShowState();
     void RescueAtEnding(const QString& why, const std::function<void()>& done);
@@ -165,10 +177,13 @@ private:
     std::unique_ptr<THardConfig>& HardConfig;
     TExchangeLog& Log;
     QString partlyRead_;
+    QString unread_;      // the data file left unread as another copy held it
+    QString unreadWhy_;   // why, for the refusals to write it
     QStringList rescued_;   // rescue files taken back, not yet in the data file
     QString workPath_;      // the file the work under way reads or writes
     QString waitText_;      // what the status bar says while something waits for that work
     bool loading_ = false;
+    TDataFileHold hold_;
     TDataFileThread thread_;   // last: work under way ends before the rest goes
 };
 

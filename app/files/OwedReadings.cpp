@@ -26,6 +26,8 @@ constexpr qint64 kMaxListOctets = 16 * 1024 * 1024;
 void WriteSensor(QXmlStreamWriter& xml, const TSensorKey& sensor)
 {
     xml.writeAttribute(QStringLiteral("SilosName"), std::get<0>(sensor));
+    if (xml.hasError())
+        Fail(QStringLiteral("имя \"%1\" нельзя записать в XML").arg(std::get<0>(sensor)));
     xml.writeAttribute(QStringLiteral("DevAddr"), QString::number(std::get<1>(sensor)));
     xml.writeAttribute(QStringLiteral("DevNo"), QString::number(std::get<2>(sensor)));
     xml.writeAttribute(QStringLiteral("TIT"), QString::number(std::get<3>(sensor)));
@@ -63,10 +65,23 @@ TSensorKey SensorAttributes(const QXmlStreamAttributes& attributes)
             IntegerAttribute(attributes, QLatin1StringView("DevNo")), IntegerAttribute(attributes, QLatin1StringView("TIT"))};
 }
 
+// The program never writes a document type. Its entities would let a few octets stand for
+// texts of any length (a name of 80,000 characters from 4 KiB): without one, what is read is
+// never longer than the file.
+void ReadListStart(QXmlStreamReader& xml)
+{
+    while (!xml.atEnd() && !xml.isStartElement()) {
+        xml.readNext();
+        if (xml.isDTD())
+            Fail(QStringLiteral("в списке есть объявление типа документа, которого программа не пишет"));
+    }
+    if (!xml.isStartElement() || xml.name() != u"autoexport")
+        Fail(QStringLiteral("это не список невыгруженных показаний"));
+}
+
 void ReadList(QXmlStreamReader& xml, TOwedReadings& owed)
 {
-    if (!xml.readNextStartElement() || xml.name() != u"autoexport")
-        Fail(QStringLiteral("это не список невыгруженных показаний"));
+    ReadListStart(xml);
     owed.Target = xml.attributes().value(QStringLiteral("target")).toLatin1();
     while (xml.readNextStartElement()) {
         const QXmlStreamAttributes attributes = xml.attributes();
@@ -83,6 +98,30 @@ void ReadList(QXmlStreamReader& xml, TOwedReadings& owed)
     }
     if (xml.hasError())
         Fail(QStringLiteral("строка %1: %2").arg(xml.lineNumber()).arg(xml.errorString()));
+}
+
+// The list's text, as written; raises Exception when a name cannot be written in XML.
+QByteArray OwedReadingsText(const TOwedReadings& owed)
+{
+    QByteArray text;
+    QXmlStreamWriter xml(&text);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("autoexport"));
+    xml.writeAttribute(QStringLiteral("target"), QString::fromLatin1(owed.Target));
+    for (const auto& [sensor, newest] : owed.Newest) {
+        xml.writeEmptyElement(QStringLiteral("sensor"));
+        WriteSensor(xml, sensor);
+        xml.writeAttribute(QStringLiteral("newest"), TimeText(newest));
+    }
+    for (const auto& [name, addr, no, tit, time] : owed.Unsent) {
+        xml.writeEmptyElement(QStringLiteral("unsent"));
+        WriteSensor(xml, {name, addr, no, tit});
+        xml.writeAttribute(QStringLiteral("FixTime"), TimeText(time));
+    }
+    xml.writeEndDocument();
+    if (xml.hasError())
+        Fail(QStringLiteral("список невыгруженных показаний не составлен"));
+    return text;
 }
 
 } // namespace
@@ -128,6 +167,7 @@ TOwedReadings ReadOwedReadings(const QString& path)
     TOwedReadings owed;
     try {
         ReadList(xml, owed);
+        OwedReadingsText(owed);   // a list that reads can be written again: a later save keeps it
     } catch (const Exception& e) {
         Fail(why + QString::fromUtf8(e.what()));
     }
@@ -136,24 +176,7 @@ TOwedReadings ReadOwedReadings(const QString& path)
 
 void WriteOwedReadings(const QString& path, const TOwedReadings& owed)
 {
-    QByteArray text;
-    QXmlStreamWriter xml(&text);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("autoexport"));
-    xml.writeAttribute(QStringLiteral("target"), QString::fromLatin1(owed.Target));
-    for (const auto& [sensor, newest] : owed.Newest) {
-        xml.writeEmptyElement(QStringLiteral("sensor"));
-        WriteSensor(xml, sensor);
-        xml.writeAttribute(QStringLiteral("newest"), TimeText(newest));
-    }
-    for (const auto& [name, addr, no, tit, time] : owed.Unsent) {
-        xml.writeEmptyElement(QStringLiteral("unsent"));
-        WriteSensor(xml, {name, addr, no, tit});
-        xml.writeAttribute(QStringLiteral("FixTime"), TimeText(time));
-    }
-    xml.writeEndDocument();
-    if (xml.hasError())
-        Fail(QStringLiteral("список невыгруженных показаний не составлен"));
+    const QByteArray text = OwedReadingsText(owed);
     std::string error;
     if (!WriteFileAtomically(QFile::encodeName(path).toStdString(), std::string_view(text.constData(), size_t(text.size())),
                              &error))

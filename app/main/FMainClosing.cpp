@@ -149,11 +149,11 @@ void TfmMain::ReadingsMayGo(const QString& refused, std::function<void()> go)
     });
 }
 
-// Without a data-file path the readings would be lost without a word: the operator is
-// offered a file to save them in instead.
+// Without a data-file path, or with a data file left unread as another copy held it, the
+// readings would be lost without a word: the operator is offered a file to save them in instead.
 void TfmMain::SaveUnsavedReadings()
 {
-    if (Settings.DataFile.isEmpty())
+    if (Settings.DataFile.isEmpty() || DataFileActions->DataFileUnread())
         Execute(acSaveAsDAT);
     else
         Execute(acSaveDAT);

@@ -6,6 +6,7 @@
 #include "report/paper/PaperTable.h"
 #include "report/runtime/ReportErrors.h"
 #include "report/runtime/RunContext.h"
+#include "report/runtime/TextRoutines.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TPaper DefaultPaper(const TrpRunContext& context)
 }
 
 // The margins of every report page of the report.
-void SetMargins(TrpReport& report, const QMargins& margins)
+void SetMargins(TrpReport& report, const QMarginsF& margins)
 {
     for (const auto& page : report.Pages)
         if (page->Type == ptReport) {
@@ -44,10 +45,10 @@ void SetMargins(TrpReport& report, const QMargins& margins)
 }
 
 // The stored margins that are set, over the template's.
-QMargins StoredMargins(const Parameters& settings, const QMargins& own)
+QMarginsF StoredMargins(const Parameters& settings, const QMarginsF& own)
 {
-    const auto stored = [](int value, int fallback) { return value > 0 ? value : fallback; };
-    return QMargins(stored(settings.rtMarginLeft, own.left()), stored(settings.rtMarginTop, own.top()),
+    const auto stored = [](double value, double fallback) { return value > 0 ? value : fallback; };
+    return QMarginsF(stored(settings.rtMarginLeft, own.left()), stored(settings.rtMarginTop, own.top()),
                     stored(settings.rtMarginRight, own.right()), stored(settings.rtMarginBottom, own.bottom()));
 }
 
@@ -74,7 +75,7 @@ void ApplyPaper(TrpReport& report, const TPaper& paper, int bin, const Parameter
 
 }  // namespace
 
-QStringList ApplyPrinterSettings(TrpReport& report, const Parameters& settings, const QMargins& templateMargins)
+QStringList ApplyPrinterSettings(TrpReport& report, const Parameters& settings, const QMarginsF& templateMargins)
 {
     TrpRunContext& context = report.Context();
     TrpPrinter& printer = context.ReportPrinter;
@@ -97,7 +98,7 @@ QStringList ApplyPrinterSettings(TrpReport& report, const Parameters& settings, 
                     .arg(PaperText(printer, paper), printerName, PaperText(printer, fallback));
         paper = fallback;
     }
-    const QMargins margins = StoredMargins(settings, templateMargins);
+    const QMarginsF margins = StoredMargins(settings, templateMargins);
     SetMargins(report, margins);
     ApplyPaper(report, paper, bin, settings, told);
     // Stored margins that would shrink the protocol past reading give way to the template's.
@@ -106,13 +107,13 @@ QStringList ApplyPrinterSettings(TrpReport& report, const Parameters& settings, 
         !refusal.isEmpty()) {
         told << QStringLiteral("Поля из параметров страницы не подходят протоколу: %1. Он построен с полями "
                                "шаблона")
-                    .arg(refusal);
+                    .arg(AsClause(refusal));
         SetMargins(report, templateMargins);
     }
     if (const QString refusal = BandsRoomRefusal(report, printer.CurrentSheet()); !refusal.isEmpty()) {
         const TPaper fallback = DefaultPaper(context);
         told << QStringLiteral("Бумага %1 из параметров страницы не подходит протоколу: %2. Он построен на бумаге %3")
-                    .arg(PaperText(printer, paper), refusal, PaperText(printer, fallback));
+                    .arg(PaperText(printer, paper), AsClause(refusal), PaperText(printer, fallback));
         ApplyPaper(report, fallback, bin, settings, told);
     }
     for (const QString& text : told)

@@ -1,7 +1,7 @@
 #pragma once
 // The page setup of the one-column protocol, kept in the settings: the paper, source and
 // orientation of the report printer and the margins of the report's pages.
-#include <QMargins>
+#include <QMarginsF>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +16,7 @@ struct Parameters;
 // stored margins that would shrink the report past reading give way to the template's; a paper the
 // printer refuses leaves the printer's own. Each is told, naming the papers, in the texts returned
 // for the operator who asked for the report, and in the engine's log; none when all was used.
-QStringList ApplyPrinterSettings(TrpReport& report, const Parameters& settings, const QMargins& templateMargins);
+QStringList ApplyPrinterSettings(TrpReport& report, const Parameters& settings, const QMarginsF& templateMargins);
 
 // Keeps the report printer's orientation, source and paper (a custom size with its sheet), and
 // the margins of the report's first page when it is a report page, in the settings.

@@ -24,7 +24,9 @@
 #include "report/export/TextExport.h"
 #include "report/paper/PlatformPrinter.h"
 #include "report/paper/ReportPrinter.h"
+#include "report/runtime/ErrorBox.h"
 #include "report/runtime/RunContext.h"
+#include "report/runtime/TextRoutines.h"
 #include "report/ui/SpeedButton.h"
 
 #include <QAction>
@@ -68,7 +70,7 @@ TStateReports::TStateReports(TrpRunContext& context, TStateReportsWindow window,
     rpReport->PreviewButtons |= pbPageSetup;
     if (!rpReport->Pages.empty()) {
         const TrpPage& page = *rpReport->Pages.front();
-        templateMargins_ = QMargins(page.LeftMargin, page.TopMargin, page.RightMargin, page.BottomMargin);
+        templateMargins_ = QMarginsF(page.LeftMargin, page.TopMargin, page.RightMargin, page.BottomMargin);
     }
     rpReport->Dataset = dsReport;
     rpReport2Col = MakeReport("rpReport2Col", protocol);
@@ -244,7 +246,7 @@ void TStateReports::ShowSavedReport(const QString& fileName)
                              true);
         } catch (const std::exception& error) {
             context_.Log(QStringLiteral("Принтер протокола не восстановлен после сохранённого отчёта: %1")
-                             .arg(QString::fromUtf8(error.what())));
+                             .arg(AsClause(QString::fromUtf8(error.what()))));
         }
     });
     rpSaved->LoadReportPages(fileName);
@@ -335,7 +337,7 @@ void TStateReports::acReportExportExecute(TrpExportFilter& filter, const QString
         return;
     const auto tell = [this, &fileName](const QString& reason) {
         AskUser(window_.Window, QMessageBox::Warning,
-                QStringLiteral("Отчёт не экспортирован в файл «%1»: %2").arg(QDir::toNativeSeparators(fileName), reason));
+                QStringLiteral("Отчёт не экспортирован в файл «%1»: %2").arg(QDir::toNativeSeparators(fileName), AsClause(reason)));
     };
     try {
         // Refused while the engine still holds another build, print or export; else false is the
@@ -357,9 +359,9 @@ void TStateReports::acPrintExecute()
     try {
         ShowSavedReport(fileName);
     } catch (const std::exception& error) {
-        const QString text = QStringLiteral("Сохранённый отчёт «%1» не открыт: %2")
-                                 .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(error.what()));
+        // Told as the preview's "Открыть отчёт" tells the same failure.
+        const QString text = SavedReportNotOpened(fileName, QString::fromUtf8(error.what()));
         context_.Log(text);
-        AskUser(window_.Window, QMessageBox::Warning, text);
+        ShowErrorBox(context_, text);
     }
 }

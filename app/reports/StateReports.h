@@ -11,7 +11,7 @@
 #include "app/reports/ProtocolData.h"
 #include "core/TITPoint.h"
 
-#include <QMargins>
+#include <QMarginsF>
 #include <QObject>
 #include <QString>
 
@@ -139,5 +139,5 @@ private:
     std::function<void(QObject*)> SavedPageSetupClick;   // the page-setup button's own work
     bool pageSetupHooked_ = false;
     bool showingPage_ = false;   // a report action is bringing the preview page up
-    QMargins templateMargins_;   // the one-column protocol's own, where the settings keep none
+    QMarginsF templateMargins_;   // the one-column protocol's own, where the settings keep none
 };

@@ -26,21 +26,27 @@ TScheduleRound TScheduleCheck::Round(TSchedulePlan& plan, int64_t now)
 }
 
 // The poll given is remembered as fired: a check within the same second does not fire it again.
+// The second of the last check is looked at again when it is the present one: what that check
+// fired was made, and is neither given again nor told as not made.
 THeldPolls TScheduleCheck::Resume(const std::vector<TPlanItem>& ranOn, const std::vector<TPlanItem>& taken, int64_t now)
 {
     const int64_t from = CheckFrom(now);
     const auto has = [](const std::vector<TPlanItem>& items, const TPlanItem& item) {
         return std::find(items.begin(), items.end(), item) != items.end();
     };
+    const auto unfired = [&](const TPlanItem& item) {
+        QString due = DueWithin(item, from, now);
+        return due == FLastFired ? QString() : due;
+    };
     THeldPolls held;
     for (const TPlanItem& item : taken) {
-        if (has(ranOn, item) && !(held.Due = DueWithin(item, from, now)).isEmpty()) {
+        if (has(ranOn, item) && !(held.Due = unfired(item)).isEmpty()) {
             FLastFired = held.Due;
             return held;
         }
     }
     for (const TPlanItem& item : ranOn)
-        if (!has(taken, item) && !(held.Dropped = DueWithin(item, from, now)).isEmpty())
+        if (!has(taken, item) && !(held.Dropped = unfired(item)).isEmpty())
             break;
     return held;
 }

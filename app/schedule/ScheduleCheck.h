@@ -30,7 +30,8 @@ public:
     // second after the last check to `now` in the plan the checks ran on, `ranOn`, now that
     // `taken` replaces it. An entry of both that fell due gives the poll, once whatever fell due,
     // the first in the order of `taken`; one that `taken` no longer has gives no poll (nor one
-    // that `ranOn` did not have: it was never due). The checks after this one go on from `now`.
+    // that `ranOn` did not have: it was never due). What the last check fired, in the second that
+    // is `now` again, was made and counts as neither. The checks after this one go on from `now`.
     THeldPolls Resume(const std::vector<TPlanItem>& ranOn, const std::vector<TPlanItem>& taken, int64_t now);
 
 private:

@@ -216,10 +216,10 @@ const TSettingsKeys& DatabaseKeys()
 const TSettingsKeys& PrintingKeys()
 {
     static const TSettingsKeys keys = {
-        IntKey("rtMarginLeft", &P::rtMarginLeft, 0),
-        IntKey("rtMarginTop", &P::rtMarginTop, 0),
-        IntKey("rtMarginRight", &P::rtMarginRight, 0),
-        IntKey("rtMarginBottom", &P::rtMarginBottom, 0),
+        FloatKey("rtMarginLeft", &P::rtMarginLeft, 0),
+        FloatKey("rtMarginTop", &P::rtMarginTop, 0),
+        FloatKey("rtMarginRight", &P::rtMarginRight, 0),
+        FloatKey("rtMarginBottom", &P::rtMarginBottom, 0),
         IntKey("PrinterOrientation", &P::PrinterOrientation, 0),
         IntKey("PrinterBin", &P::PrinterBin, 0),
         IntKey("PrinterPaperSize", &P::PrinterPaperSize, 0),

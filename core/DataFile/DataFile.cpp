@@ -7,14 +7,13 @@
 #include "core/Device/HardConfig.h"
 #include "core/ExchangeLog.h"
 #include "platform/posix/AtomicFile.h"
-#include "platform/posix/SystemError.h"
 #include "platform/posix/WriteRefusal.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
-#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -54,21 +53,15 @@ void SaveDataFile(const THardConfig& config, const QString& path)
     const auto failToCreate = [&](const QString& reason) {
         Fail(QStringLiteral("не удаётся создать файл \"%1\": %2").arg(path, reason));
     };
-    // A data file made read-only is not to be written over; told by its real cause, since a
-    // read-only file system is not a file the operator protected.
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isWritable())
-        failToCreate(QString::fromStdString(
-            WriteFailureReason(QFile::encodeName(path).toStdString(), SystemErrorText(EACCES))));
+    // A data file made read-only is not to be written over.
+    if (const std::string refusal = RefusalToOverwrite(QFile::encodeName(path).toStdString()); !refusal.empty())
+        failToCreate(QString::fromStdString(refusal));
     TFileReplacement replacement(QFile::encodeName(path).toStdString());
     std::string error;
     if (!replacement.Open(&error))
         failToCreate(QString::fromStdString(error));
-    QFile file;
-    if (!file.open(replacement.Descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-        failToCreate(file.errorString());
     // The declaration names no encoding: the document is UTF-8, the default of XML.
-    TDataFileWriter out(file, path);
+    TDataFileWriter out(replacement.Descriptor(), path);
     out.Append("<?xml version=\"1.0\"?>\n");
     // The root's start tag goes before the first suspension with points; without one it is empty.
     bool started = false;
@@ -85,7 +78,6 @@ void SaveDataFile(const THardConfig& config, const QString& path)
     }
     out.Append(started ? "</devices>\n" : "<devices/>\n");
     out.Flush();
-    file.close();
     if (!replacement.Commit(&error))
         Fail(QStringLiteral("не удаётся записать файл \"%1\": %2").arg(path, QString::fromStdString(error)));
 }
@@ -114,9 +106,15 @@ TDataFileLoad LoadDataFileByStream(const THardConfig& config, const QString& pat
         return {};
     TDataFileLoad load;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        std::string error;
+        const int descriptor = OpenToRead(QFile::encodeName(path).toStdString(), &error);
+        if (descriptor < 0)
+            Fail(QString::fromStdString(error));
+        QFile file;
+        if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            close(descriptor);
             Fail(file.errorString());
+        }
         ReadDevices(config, file, averagePeriod, load.read, progress);
         load.result = TDataFileLoad::Result::Complete;
         return load;

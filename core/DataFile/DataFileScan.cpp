@@ -90,6 +90,17 @@ bool IsAscii(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The stream reader misreads a name past 4,096 characters (it may stop at a tag that matches, or
+// read on), and which letters beyond ASCII it takes in a name is its own; the program's names are
+// a few ASCII letters. A longer name, or one beyond ASCII, is left to the stream reader.
+constexpr size_t kLongestName = 256;
+
+bool IsPlainName(const XML_Char* name)
+{
+    const std::string_view text(name);
+    return text.size() <= kLongestName && IsAscii(text);
+}
+
 std::optional<std::string_view> Attribute(const XML_Char** attributes, const char* name)
 {
     for (; *attributes; attributes += 2)
@@ -111,9 +122,9 @@ public:
     const TPointsRead& Read() const { return read_; }
 
 private:
-    static void XMLCALL OnStart(void* self, const XML_Char*, const XML_Char** attributes)
+    static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** attributes)
     {
-        static_cast<TScan*>(self)->Start(attributes);
+        static_cast<TScan*>(self)->Start(name, attributes);
     }
     static void XMLCALL OnEnd(void* self, const XML_Char*) { static_cast<TScan*>(self)->End(); }
     static void XMLCALL OnNamespace(void* self, const XML_Char*, const XML_Char*) { static_cast<TScan*>(self)->GiveUp(); }
@@ -135,7 +146,7 @@ private:
             scan->GiveUp();
     }
 
-    void Start(const XML_Char** attributes);
+    void Start(const XML_Char* name, const XML_Char** attributes);
     void End();
     void StartDevice(const XML_Char** attributes);
     void StartTit(const XML_Char** attributes);
@@ -216,11 +227,17 @@ void TScan::GiveUp()
     XML_StopParser(parser_, XML_FALSE);
 }
 
-// Expat may still call a handler or two after being stopped; they change nothing then.
-void TScan::Start(const XML_Char** attributes)
+// Expat may still call a handler or two after being stopped; they change nothing then. The names
+// of what is passed over are looked at too: the stream reader reads them all.
+void TScan::Start(const XML_Char* name, const XML_Char** attributes)
 {
     if (gaveUp_ || done_)
         return;
+    for (const XML_Char** attribute = attributes; *attribute; attribute += 2)
+        if (!IsPlainName(*attribute))
+            return GiveUp();
+    if (!IsPlainName(name))
+        return GiveUp();
     ++depth_;
     if (skipping_)
         return;

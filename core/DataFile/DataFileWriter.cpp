@@ -2,9 +2,12 @@
 
 #include "base/Exception.h"
 #include "core/DataFile/PointText.h"
+#include "platform/posix/FileDescriptor.h"
+#include "platform/posix/SystemError.h"
 
-#include <QIODevice>
 #include <QXmlStreamWriter>
+
+#include <cerrno>
 
 namespace {
 
@@ -13,7 +16,7 @@ constexpr size_t kChunk = 1 << 20;
 
 } // namespace
 
-TDataFileWriter::TDataFileWriter(QIODevice& out, const QString& path) : out_(out), path_(path)
+TDataFileWriter::TDataFileWriter(int descriptor, const QString& path) : descriptor_(descriptor), path_(path)
 {
     buffer_.reserve(kChunk + 4096);
 }
@@ -67,8 +70,8 @@ void TDataFileWriter::Flush()
 {
     if (buffer_.empty())
         return;
-    if (out_.write(buffer_.data(), static_cast<qint64>(buffer_.size())) != static_cast<qint64>(buffer_.size()))
-        FailWrite(out_.errorString());
+    if (!WriteAll(descriptor_, buffer_))
+        FailWrite(QString::fromStdString(SystemErrorText(errno)));
     buffer_.clear();
 }
 

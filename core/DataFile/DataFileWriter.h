@@ -9,12 +9,10 @@
 #include <string>
 #include <string_view>
 
-class QIODevice;
-
 class TDataFileWriter {
 public:
-    // Writes into out; `path` names the file in the failure messages.
-    TDataFileWriter(QIODevice& out, const QString& path);
+    // Writes into the open file descriptor; `path` names the file in the failure messages.
+    TDataFileWriter(int descriptor, const QString& path);
 
     void Append(std::string_view text);
     void AppendInteger(int64_t value);
@@ -23,14 +21,14 @@ public:
     void DeviceStart(int addr, int no, const QString& silosName);
     // A "point" element with "time", "value" and "unixtime", in that order.
     void Point(const TTITPoint& point);
-    // Hands what is buffered to the file. A failed write raises Exception.
+    // Hands what is buffered to the file. A failed write raises Exception with the system's reason.
     void Flush();
 
 private:
     void FlushWhenFull();
     [[noreturn]] void FailWrite(const QString& reason) const;
 
-    QIODevice& out_;
+    const int descriptor_;
     const QString path_;
     std::string buffer_;
 };

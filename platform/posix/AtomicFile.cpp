@@ -2,12 +2,12 @@
 
 #include "platform/posix/FileDescriptor.h"
 #include "platform/posix/FileMode.h"
+#include "platform/posix/SystemError.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -17,22 +17,12 @@
 
 namespace {
 
-void SetError(std::string* error, const std::string& what)
+// The system's reason, in Russian, after what the step adds when the caller's own words (which
+// name the file) would not say it.
+void SetError(std::string* error, const std::string& step = {})
 {
     if (error)
-        *error = what + ": " + std::strerror(errno);
-}
-
-// The file a write really replaces: the target of a symbolic link, else the path itself.
-std::string RealTarget(const std::string& path)
-{
-    struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(path.c_str(), resolved))
-            return resolved;
-    }
-    return path;
+        *error = step.empty() ? SystemErrorText(errno) : step + ": " + SystemErrorText(errno);
 }
 
 std::string FolderOf(const std::string& path)
@@ -45,32 +35,56 @@ std::string FolderOf(const std::string& path)
 
 } // namespace
 
+int OpenToRead(const std::string& path, std::string* error)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)))
+        return fd;
+    if (fd >= 0) {
+        close(fd);
+        errno = EISDIR;
+    }
+    SetError(error);
+    return -1;
+}
+
+std::string ReplacedFile(const std::string& path)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (realpath(path.c_str(), resolved))
+            return resolved;
+    }
+    return path;
+}
+
 ReadResult ReadWholeFile(const std::string& path, std::string& octets, std::string* error)
 {
     octets.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return ReadResult::Missing;
-        SetError(error, "open " + path);
-        return ReadResult::Failed;
+    const FileDescriptor file(OpenToRead(path, error));
+    if (file.Get() < 0 && errno == ENOENT) {
+        if (error)
+            error->clear();
+        return ReadResult::Missing;
     }
+    if (file.Get() < 0)
+        return ReadResult::Failed;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        const ssize_t n = read(file.Get(), buffer, sizeof buffer);
         if (n == 0)
             break;
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            SetError(error, "read " + path);
-            close(fd);
+            SetError(error);
             octets.clear();
             return ReadResult::Failed;
         }
         octets.append(buffer, static_cast<size_t>(n));
     }
-    close(fd);
     return ReadResult::Ok;
 }
 
@@ -80,7 +94,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view octets, std::
     if (!file.Open(error))
         return false;
     if (!WriteAll(file.Descriptor(), octets)) {
-        SetError(error, "write " + path);
+        SetError(error);
         return false;
     }
     return file.Commit(error);
@@ -104,7 +118,7 @@ bool IsTemporaryOf(std::string_view entry, const std::string& name)
 
 } // namespace
 
-TFileReplacement::TFileReplacement(const std::string& path) : target_(RealTarget(path)), folder_(FolderOf(target_))
+TFileReplacement::TFileReplacement(const std::string& path) : target_(ReplacedFile(path)), folder_(FolderOf(target_))
 {
     const auto slash = target_.rfind('/');
     name_ = slash == std::string::npos ? target_ : target_.substr(slash + 1);
@@ -122,14 +136,14 @@ bool TFileReplacement::Open(std::string* error)
     std::string temp = folder_ + "/." + name_ + kTemporaryMark + std::string(kTemporaryLetters, 'X');
     file_.Reset(mkostemp(temp.data(), O_CLOEXEC));
     if (file_.Get() < 0) {
-        SetError(error, "create a temporary file in " + folder_);
+        SetError(error);
         return false;
     }
     temp_ = temp;
     // Held until the file has its name: another replacement's cleaning passes it by meanwhile
     // (all but the instant between making and locking it).
     if (flock(file_.Get(), LOCK_EX) != 0 || fchmod(file_.Get(), ModeForReplacing(target_)) != 0) {
-        SetError(error, "set up " + temp_);
+        SetError(error, "временный файл \"" + temp_ + "\" не подготовлен");
         return false;
     }
     return true;
@@ -138,18 +152,19 @@ bool TFileReplacement::Open(std::string* error)
 bool TFileReplacement::Commit(std::string* error, const FolderSync& syncFolder)
 {
     if (fsync(file_.Get()) != 0) {
-        SetError(error, "flush " + temp_);
+        SetError(error);
         return false;
     }
     // Renamed while still locked, so that no other replacement takes it for a leftover.
     if (rename(temp_.c_str(), target_.c_str()) != 0) {
-        SetError(error, "replace " + target_);
+        SetError(error);
         return false;
     }
     temp_.clear();
     file_.Reset();   // its text is on the disk already
     if (!syncFolder(folder_)) {
-        SetError(error, "sync the folder " + folder_);
+        SetError(error, "новый текст записан, но папка \"" + folder_ + "\" не сохранена на диск, и после сбоя питания "
+                        "под этим именем может оказаться прежний файл");
         return false;
     }
     return true;

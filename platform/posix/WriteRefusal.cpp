@@ -30,3 +30,11 @@ std::string WriteFailureReason(const std::string& path, const std::string& libra
         return libraryText;
     return SystemErrorText(error);
 }
+
+std::string RefusalToOverwrite(const std::string& path)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || access(path.c_str(), W_OK) == 0)
+        return {};
+    return WriteFailureReason(path, SystemErrorText(EACCES));
+}

@@ -10,3 +10,9 @@
 // but a missing right to it (EACCES, EPERM), which the library's own text already tells; else
 // `libraryText`, also when nothing keeps it from being written and the write failed otherwise.
 std::string WriteFailureReason(const std::string& path, const std::string& libraryText);
+
+// Why an existing file is not to be written over: the user may not write it, or its file system
+// is read-only (WriteFailureReason, the missing right told as "Отказано в доступе"). Empty when
+// there is no file at the path or it may be written. A replacement (AtomicFile.h) needs a right
+// to the folder alone, and would otherwise take the place of a file the operator protected.
+std::string RefusalToOverwrite(const std::string& path);

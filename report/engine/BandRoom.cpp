@@ -26,12 +26,6 @@ QString Text(double millimetres)
     return QLocale(QLocale::Russian).toString(millimetres, 'f', 1);
 }
 
-// Page units to millimetres as the printer geometry converts them, to one decimal.
-QString Millimetres(int units)
-{
-    return Text(units * kTenthsMmPerInch / kPageUnitsPerInch / 10);
-}
-
 int TenthsToPageUnits(int tenths)
 {
     return int(Round(tenths * kPageUnitsPerInch / kTenthsMmPerInch));
@@ -112,33 +106,38 @@ QString SideRefusal(TSubject subject, bool across, const QString& caption, const
 }
 
 // A page laid out on the whole sheet and printed into what the margins leave of the printable
-// area: empty when they leave it the share on both axes; else the reason.
-QString ShrinkRefusal(const QString& caption, const TPaperGeometry& sheet, const QMargins& m)
+// area: empty when they leave it the share on both axes; else the reason. Compared in hundredths
+// of a millimetre, as the margins are typed: the sheet as chosen, its printable area as the
+// printer gives it, the margins by the printer's conversion. The room is told rounded down and
+// the share up, so that a refused room never reads as the share.
+QString ShrinkRefusal(const QString& caption, const TrpSheet& sheet, const QMarginsF& m)
 {
     const struct {
-        int room, sheet;
+        double printable, margins;
+        int side;   // tenths of a millimetre
         const char* axis;
-    } axes[] = {{sheet.PrintWidth - m.left() - m.right(), sheet.PageWidth, "в ширину"},
-                {sheet.PrintHeight - m.top() - m.bottom(), sheet.PageHeight, "в высоту"}};
+    } axes[] = {{sheet.Printable.width(), PageUnitsToMm(m.left() + m.right()), sheet.Width, "в ширину"},
+                {sheet.Printable.height(), PageUnitsToMm(m.top() + m.bottom()), sheet.Height, "в высоту"}};
     for (const auto& a : axes) {
-        const int needed = (kShareNumerator * a.sheet + kShareDenominator - 1) / kShareDenominator;
-        if (a.room < needed)
+        const int64_t room = std::max<int64_t>(Round((a.printable - a.margins) * 100), 0);
+        const int64_t needed = (kShareNumerator * int64_t(a.side) * 10 + kShareDenominator - 1) / kShareDenominator;
+        if (room < needed)
             return QStringLiteral("Поля оставляют %1 %2 мм %3, а ему нужно не меньше %4 мм — две трети листа, "
                                   "иначе его не прочесть")
-                .arg(Naming(QStringLiteral("отчёту"), caption), Millimetres(std::max(a.room, 0)),
-                     QString::fromUtf8(a.axis), Millimetres(needed));
+                .arg(Naming(QStringLiteral("отчёту"), caption), Text(double(room / 10) / 10), QString::fromUtf8(a.axis),
+                     Text(double((needed + 9) / 10) / 10));
     }
     return {};
 }
 
-QMargins MarginsOf(const TrpPreparedPaper& page, const std::optional<QMargins>& margins)
+QMarginsF MarginsOf(const TrpPreparedPaper& page, const std::optional<QMarginsF>& margins)
 {
-    return margins.value_or(QMargins(page.LeftMargin, page.TopMargin, page.RightMargin, page.BottomMargin));
+    return margins.value_or(QMarginsF(page.LeftMargin, page.TopMargin, page.RightMargin, page.BottomMargin));
 }
 
-QMargins MarginsOf(const TrpPage& page, const std::optional<QMargins>& margins)
+QMarginsF MarginsOf(const TrpPage& page, const std::optional<QMarginsF>& margins)
 {
-    return margins.value_or(QMargins(page.LeftMargin, page.TopMargin, page.RightMargin, page.BottomMargin));
+    return margins.value_or(QMarginsF(page.LeftMargin, page.TopMargin, page.RightMargin, page.BottomMargin));
 }
 
 // The right and bottom edge (page units) of what the object draws: its box when it has a frame or
@@ -219,23 +218,23 @@ int ColumnsRight(const TrpPage& page)
     return right;
 }
 
-QString MarginsRoomRefusal(const TrpReport& report, const TrpSheet& sheet, const std::optional<QMargins>& margins)
+QString MarginsRoomRefusal(const TrpReport& report, const TrpSheet& sheet, const std::optional<QMarginsF>& margins)
 {
     for (const auto& page : report.Pages)
         if (page->Type == ptReport && page->Visible && !page->MarginsOn)
-            if (QString refusal = ShrinkRefusal(report.Title, sheet.Geometry, MarginsOf(*page, margins));
+            if (QString refusal = ShrinkRefusal(report.Title, sheet, MarginsOf(*page, margins));
                 !refusal.isEmpty())
                 return refusal;
     return {};
 }
 
-QString BandsRoomRefusal(const TrpReport& report, const TrpSheet& sheet, const std::optional<QMargins>& margins)
+QString BandsRoomRefusal(const TrpReport& report, const TrpSheet& sheet, const std::optional<QMarginsF>& margins)
 {
     const TPaperGeometry& g = sheet.Geometry;
     for (const auto& page : report.Pages) {
         if (page->Type != ptReport || !page->Visible)
             continue;
-        const QMargins m = MarginsOf(*page, margins);
+        const QMarginsF m = MarginsOf(*page, margins);
         const TSide down{BandsHeight(*page), page->RoomHeight(g, m.top(), m.bottom()), g.PageHeight, sheet.Height};
         if (QString refusal = SideRefusal(TSubject::Bands, false, report.Title, down, page->MarginsOn);
             !refusal.isEmpty())
@@ -250,20 +249,21 @@ QString BandsRoomRefusal(const TrpReport& report, const TrpSheet& sheet, const s
 }
 
 QString PreparedPagesRoomRefusal(TrpEMFPages& pages, const QString& caption, const TrpSheet& sheet,
-                                 const std::optional<QMargins>& margins)
+                                 const std::optional<QMarginsF>& margins)
 {
     const TPaperGeometry& g = sheet.Geometry;
     for (int index = 0; index < pages.Count(); ++index) {
         const TrpEMFPage& page = pages.Page(index);
-        const QMargins m = MarginsOf(page, margins);
+        const QMarginsF m = MarginsOf(page, margins);
         // A page laid out on the whole sheet has all of it; one within its margins what they, or
         // the printer's border where a margin is 0, leave on the right and at the bottom.
+        const int rightMargin = int(Round(m.right())), bottomMargin = int(Round(m.bottom()));
         const int right = !page.MarginsOn ? g.PageWidth
-                          : m.right() != 0 ? g.PageWidth - m.right()
-                                           : g.OffsetX + g.PrintWidth;
+                          : rightMargin != 0 ? g.PageWidth - rightMargin
+                                             : g.OffsetX + g.PrintWidth;
         const int bottom = !page.MarginsOn ? g.PageHeight
-                           : m.bottom() != 0 ? g.PageHeight - m.bottom()
-                                             : g.OffsetY + g.PrintHeight;
+                           : bottomMargin != 0 ? g.PageHeight - bottomMargin
+                                               : g.OffsetY + g.PrintHeight;
         // A page the file holds damaged cannot be judged (nor printed): that is the reason told.
         QPoint drawn;
         try {
@@ -278,7 +278,7 @@ QString PreparedPagesRoomRefusal(TrpEMFPages& pages, const QString& caption, con
         if (QString refusal = SideRefusal(TSubject::Pages, true, caption, across, page.MarginsOn); !refusal.isEmpty())
             return refusal;
         if (!page.MarginsOn)
-            if (QString refusal = ShrinkRefusal(caption, g, m); !refusal.isEmpty())
+            if (QString refusal = ShrinkRefusal(caption, sheet, m); !refusal.isEmpty())
                 return refusal;
     }
     return {};

@@ -20,7 +20,7 @@
 // never falls short of the figure told.
 #include <optional>
 
-#include <QMargins>
+#include <QMarginsF>
 #include <QString>
 
 #include "report/paper/PaperGeometry.h"
@@ -39,14 +39,14 @@ int ColumnsRight(const TrpPage& page);
 // report page laid out on the whole sheet at least two thirds of the sheet across and down; else
 // the reason.
 QString MarginsRoomRefusal(const TrpReport& report, const TrpSheet& sheet,
-                           const std::optional<QMargins>& margins = std::nullopt);
+                           const std::optional<QMarginsF>& margins = std::nullopt);
 // Empty when every visible report page of the report has room for its bands and columns on the
 // sheet and the margins leave it the room above; else the reason for the first that has not.
 QString BandsRoomRefusal(const TrpReport& report, const TrpSheet& sheet,
-                         const std::optional<QMargins>& margins = std::nullopt);
+                         const std::optional<QMarginsF>& margins = std::nullopt);
 // The same for prepared pages (a report read from a file, whose template is not at hand): what
 // each page draws must lie within the sheet's limits, and a page laid out on the whole sheet keeps
 // the room above between the margins. The caption names the report in the reason; a page the
 // file holds damaged is refused with the reader's reason.
 QString PreparedPagesRoomRefusal(TrpEMFPages& pages, const QString& caption, const TrpSheet& sheet,
-                                 const std::optional<QMargins>& margins = std::nullopt);
+                                 const std::optional<QMarginsF>& margins = std::nullopt);

@@ -12,6 +12,7 @@
 #include "report/engine/Report.h"
 #include "report/export/ExportFilter.h"
 #include "report/file/AtomicFile.h"
+#include "report/file/FileToRead.h"
 #include "report/file/MemoryStream.h"
 #include "report/file/StreamPrimitives.h"
 #include "report/objects/MemoView.h"
@@ -426,9 +427,9 @@ void TrpEMFPages::SaveToStream(QIODevice* stream)
 
 void TrpEMFPages::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EReadError(QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, file.errorString()));
+    QFile file;
+    if (QString why; !OpenFileToRead(file, fileName, why))
+        throw EReadError(QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, why));
     LoadFromStream(&file);
 }
 

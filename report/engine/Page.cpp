@@ -1,6 +1,7 @@
 #include "report/engine/Page.h"
 
 #include "base/Exception.h"
+#include "base/Rounding.h"
 #include "report/engine/Report.h"
 #include "report/runtime/ReportErrors.h"
 #include "report/runtime/RunContext.h"
@@ -51,18 +52,20 @@ void TrpPage::ApplyPaper(int size, int width, int height, int bin, uint8_t orien
     PaperBin = IsDefaultBin(bin) ? kDefaultBin : printer.PaperBin;
 }
 
-int TrpPage::TopLimitOn(const TPaperGeometry& sheet, int topMargin) const
+int TrpPage::TopLimitOn(const TPaperGeometry& sheet, double topMargin) const
 {
     if (!MarginsOn)
         return 0;
-    return topMargin != 0 ? topMargin : sheet.OffsetY;
+    const int units = int(Round(topMargin));
+    return units != 0 ? units : sheet.OffsetY;
 }
 
-int TrpPage::SheetBottomOn(const TPaperGeometry& sheet, int bottomMargin) const
+int TrpPage::SheetBottomOn(const TPaperGeometry& sheet, double bottomMargin) const
 {
     if (!MarginsOn)
         return sheet.PageHeight;
-    return bottomMargin != 0 ? sheet.PageHeight - bottomMargin : sheet.OffsetY + sheet.PrintHeight;
+    const int units = int(Round(bottomMargin));
+    return units != 0 ? sheet.PageHeight - units : sheet.OffsetY + sheet.PrintHeight;
 }
 
 int TrpPage::TopLimit() const
@@ -79,28 +82,30 @@ int TrpPage::BottomLimit() const
     return limit;
 }
 
-int TrpPage::RoomHeight(const TPaperGeometry& sheet, int topMargin, int bottomMargin) const
+int TrpPage::RoomHeight(const TPaperGeometry& sheet, double topMargin, double bottomMargin) const
 {
     return SheetBottomOn(sheet, bottomMargin) - TopLimitOn(sheet, topMargin);
 }
 
-int TrpPage::RoomWidth(const TPaperGeometry& sheet, int leftMargin, int rightMargin) const
+int TrpPage::RoomWidth(const TPaperGeometry& sheet, double leftMargin, double rightMargin) const
 {
     return RightLimitOn(sheet, rightMargin) - LeftLimitOn(sheet, leftMargin);
 }
 
-int TrpPage::LeftLimitOn(const TPaperGeometry& sheet, int leftMargin) const
+int TrpPage::LeftLimitOn(const TPaperGeometry& sheet, double leftMargin) const
 {
     if (!MarginsOn)
         return 0;
-    return leftMargin != 0 ? leftMargin : sheet.OffsetX;
+    const int units = int(Round(leftMargin));
+    return units != 0 ? units : sheet.OffsetX;
 }
 
-int TrpPage::RightLimitOn(const TPaperGeometry& sheet, int rightMargin) const
+int TrpPage::RightLimitOn(const TPaperGeometry& sheet, double rightMargin) const
 {
     if (!MarginsOn)
         return sheet.PageWidth;
-    return rightMargin != 0 ? sheet.PageWidth - rightMargin : sheet.OffsetX + sheet.PrintWidth;
+    const int units = int(Round(rightMargin));
+    return units != 0 ? sheet.PageWidth - units : sheet.OffsetX + sheet.PrintWidth;
 }
 
 int TrpPage::LeftLimit() const

@@ -48,7 +48,7 @@ public:
     void ApplyPaper(int size, int width, int height, int bin, uint8_t orientation);
 
     // Where printing may go on the page, in page units: the whole sheet with MarginsOn off,
-    // else each margin, or the printer's unprintable border where a margin is 0. While a report
+    // else each margin to the whole unit, or the printer's unprintable border where that is 0. While a report
     // is printed the bottom limit leaves room for the Page footer band.
     int TopLimit() const;
     int BottomLimit() const;
@@ -56,13 +56,13 @@ public:
     int RightLimit() const;   // PAGEWIDTH
     // The height between the top and the bottom limit the page would have on that sheet with
     // those margins, the Page footer's room not taken off.
-    int RoomHeight(const TPaperGeometry& sheet, int topMargin, int bottomMargin) const;
+    int RoomHeight(const TPaperGeometry& sheet, double topMargin, double bottomMargin) const;
     // The width between the left and the right limit the page would have on that sheet with
     // those margins.
-    int RoomWidth(const TPaperGeometry& sheet, int leftMargin, int rightMargin) const;
+    int RoomWidth(const TPaperGeometry& sheet, double leftMargin, double rightMargin) const;
     // The left and the right limit the page would have on that sheet with that margin.
-    int LeftLimitOn(const TPaperGeometry& sheet, int leftMargin) const;
-    int RightLimitOn(const TPaperGeometry& sheet, int rightMargin) const;
+    int LeftLimitOn(const TPaperGeometry& sheet, double leftMargin) const;
+    int RightLimitOn(const TPaperGeometry& sheet, double rightMargin) const;
 
     // The page record of a template (the objects are records of their own), in the layout of
     // the context's TemplateVersion when read; always the current layout when written. Reading
@@ -133,9 +133,10 @@ public:
     int PaperHeight = 0;
     uint8_t Orientation = poPortrait;
     int PaperBin = kDefaultBin;
-    // Margins in page units; 0 takes the printer's unprintable border. With MarginsOn off none
-    // counts and the page is the whole sheet.
-    int LeftMargin = 0, TopMargin = 0, RightMargin = 0, BottomMargin = 0;
+    // Margins in page units, kept to the fraction a margin typed in millimetres gives (a template
+    // stores them rounded); one of less than half a unit takes the printer's unprintable border.
+    // With MarginsOn off none counts and the page is the whole sheet.
+    double LeftMargin = 0, TopMargin = 0, RightMargin = 0, BottomMargin = 0;
     bool MarginsOn = true;
     // The page continues on the space left on the previous prepared page.
     bool PrintToPrevPage = false;
@@ -190,8 +191,8 @@ public:
 
 private:
     // The top limit, and the bottom one before the Page footer's room, on that sheet.
-    int TopLimitOn(const TPaperGeometry& sheet, int topMargin) const;
-    int SheetBottomOn(const TPaperGeometry& sheet, int bottomMargin) const;
+    int TopLimitOn(const TPaperGeometry& sheet, double topMargin) const;
+    int SheetBottomOn(const TPaperGeometry& sheet, double bottomMargin) const;
     // "Page" and the first number from 1 that no other page of the report is named by.
     QString DefaultName() const;
 

@@ -135,13 +135,13 @@ QVariant TrpPage::GetPropertyValue(const QString& name)
     if (n == QLatin1String("HEIGHT"))
         return dialog ? Height : TenthsToScriptUnits(PaperHeight);
     if (n == QLatin1String("LEFTMARGIN"))
-        return printing ? LeftLimit() : LeftMargin;
+        return printing ? LeftLimit() : int(Round(LeftMargin));
     if (n == QLatin1String("TOPMARGIN"))
-        return printing ? TopLimit() : TopMargin;
+        return printing ? TopLimit() : int(Round(TopMargin));
     if (n == QLatin1String("RIGHTMARGIN"))
-        return printing ? RightLimit() : RightMargin;
+        return printing ? RightLimit() : int(Round(RightMargin));
     if (n == QLatin1String("BOTTOMMARGIN"))
-        return printing ? BottomLimit() : BottomMargin;
+        return printing ? BottomLimit() : int(Round(BottomMargin));
     if (n == QLatin1String("ORIENTATION"))
         return int(Orientation);
     if (n == QLatin1String("PRINTTOPREVPAGE"))

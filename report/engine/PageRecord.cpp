@@ -2,6 +2,7 @@
 // the page type, name, dialog form and script. Older layouts are read as they were written.
 #include "report/engine/Page.h"
 
+#include "base/Rounding.h"
 #include "report/file/StreamPrimitives.h"
 #include "report/runtime/LayoutLimits.h"
 #include "report/runtime/ReportErrors.h"
@@ -80,10 +81,10 @@ void TrpPage::SaveToStream(QIODevice& stream) const
     WriteFrInt(stream, Size);
     WriteFrInt(stream, PaperWidth);
     WriteFrInt(stream, PaperHeight);
-    WriteFrInt(stream, LeftMargin);
-    WriteFrInt(stream, TopMargin);
-    WriteFrInt(stream, RightMargin);
-    WriteFrInt(stream, BottomMargin);
+    WriteFrInt(stream, int(Round(LeftMargin)));
+    WriteFrInt(stream, int(Round(TopMargin)));
+    WriteFrInt(stream, int(Round(RightMargin)));
+    WriteFrInt(stream, int(Round(BottomMargin)));
     WriteFrByte(stream, Orientation);
     WriteFrInt(stream, PaperBin);
     WriteFrWord(stream, PrintToPrevPage ? kWordTrue : 0);

@@ -1,6 +1,9 @@
 // The build of a report's prepared pages: the template kept aside and restored, one or two
 // passes under the progress window or without one, and the pass itself over every page.
+#include <vector>
+
 #include <QBuffer>
+#include <QMarginsF>
 #include <QPainter>
 
 #include "report/data/Dataset.h"
@@ -41,11 +44,16 @@ bool TrpReport::BuildReportPages()
 
     QBuffer snapshot;
     snapshot.open(QIODevice::ReadWrite);
+    // The snapshot keeps margins to the whole unit, as a template file does; typed ones keep their
+    // fraction.
+    std::vector<QMarginsF> margins;
     bool saved = false;
     bool built = false;
     try {
         PreDrawAligned();
         SaveToStream(snapshot);
+        for (const auto& page : Pages)
+            margins.emplace_back(page->LeftMargin, page->TopMargin, page->RightMargin, page->BottomMargin);
         saved = true;
         if (CheckSubReportRings()) {
             if (OnBeginDoc)
@@ -65,6 +73,13 @@ bool TrpReport::BuildReportPages()
         snapshot.seek(0);
         LoadFromStream(snapshot);
         PrinterName = printerName;
+        for (size_t i = 0; i < margins.size() && i < Pages.size(); ++i) {
+            TrpPage& page = *Pages[i];
+            page.LeftMargin = margins[i].left();
+            page.TopMargin = margins[i].top();
+            page.RightMargin = margins[i].right();
+            page.BottomMargin = margins[i].bottom();
+        }
     }
     c.PrintModeFlag = true;
     FinalPass = false;

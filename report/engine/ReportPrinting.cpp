@@ -63,8 +63,8 @@ QRect PrintRect(const TrpEMFPage& page)
     if (page.MarginsOn)
         return QRect(QPoint(-g.DeviceOffsetX, -g.DeviceOffsetY),
                      QPoint(g.DevicePageWidth - g.DeviceOffsetX, g.DevicePageHeight - g.DeviceOffsetY));
-    const auto scaled = [](int units, int devicePixels, int pageUnits) {
-        return pageUnits > 0 ? int(Round(double(units) * devicePixels / pageUnits)) : 0;
+    const auto scaled = [](double units, int devicePixels, int pageUnits) {
+        return pageUnits > 0 ? int(Round(units * devicePixels / pageUnits)) : 0;
     };
     return QRect(QPoint(scaled(page.LeftMargin, g.DevicePrintWidth, g.PrintWidth),
                         scaled(page.TopMargin, g.DevicePrintHeight, g.PrintHeight)),

@@ -34,6 +34,7 @@ class TrpView;
 // One text line a memo drew on the page being exported, as a filter collects it in Lines.
 struct TrpTextRec {
     int X = 0;   // page units
+    int Y = 0;   // the line's position on the page, page units
     QString Text;
     TrpFont Font;
     TColor FillColor = clTransparent;

@@ -146,6 +146,7 @@ void TrpTextExport::OnText(const TrpRect& drawRect, int x, int y, const QString&
         return;
     TrpTextRec record;
     record.X = x;
+    record.Y = y;
     record.Text = text;
     if (const auto* memo = dynamic_cast<const TrpMemoView*>(view)) {
         record.Font = memo->Font;

@@ -1,6 +1,9 @@
 #include "report/export/TextPageLayout.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <utility>
 
 #include "base/Rounding.h"
 #include "report/objects/MemoView.h"
@@ -81,6 +84,67 @@ bool IsBlank(const QString& text)
     return std::all_of(units, units + text.size(), [](char16_t c) { return c == u' '; });
 }
 
+// The records of one grid line that go on one output line, in the grid line's order.
+using TSubline = std::vector<const TrpTextRec*>;
+
+// One grid line's records as output lines: a memo's lines that fall on one grid line (8-point
+// lines are closer than the grid's) go on lines of their own, one under the other, and so does
+// a memo under one of them that shares its columns; lines at one height stay together.
+struct TGridSubline {
+    int GridLine;
+    TSubline Records;
+};
+
+bool Overlap(const TrpRect& a, const TrpRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right;
+}
+
+// Whether a record must go below the records of a line: another line of one of their memos, or a
+// memo below one of theirs in the same columns.
+bool GoesBelow(const TrpTextRec& record, const TSubline& line)
+{
+    const TrpRect& own = record.DrawRect;
+    return std::any_of(line.begin(), line.end(), [&own](const TrpTextRec* other) {
+        const TrpRect& above = other->DrawRect;
+        return own == above || (own.Top >= above.Bottom && Overlap(own, above));
+    });
+}
+
+std::vector<TGridSubline> SplitGrid(const std::vector<std::vector<TrpTextRec>>& grid, size_t end)
+{
+    std::vector<TGridSubline> sublines;
+    std::vector<const TrpTextRec*> byHeight;
+    for (size_t g = 0; g < end; ++g) {
+        const auto& records = grid[g];
+        byHeight.clear();
+        for (const TrpTextRec& record : records)
+            byHeight.push_back(&record);
+        std::stable_sort(byHeight.begin(), byHeight.end(),
+                         [](const TrpTextRec* a, const TrpTextRec* b) { return a->Y < b->Y; });
+        const size_t first = sublines.size();
+        sublines.push_back({int(g), {}});
+        for (size_t i = 0; i < byHeight.size();) {
+            size_t next = i;
+            while (next < byHeight.size() && byHeight[next]->Y == byHeight[i]->Y)
+                ++next;
+            TSubline& last = sublines.back().Records;
+            const bool below = !last.empty() && std::any_of(byHeight.begin() + ptrdiff_t(i), byHeight.begin() + ptrdiff_t(next),
+                                                            [&last](const TrpTextRec* r) { return GoesBelow(*r, last); });
+            if (below)
+                sublines.push_back({int(g), {}});
+            sublines.back().Records.insert(sublines.back().Records.end(), byHeight.begin() + ptrdiff_t(i),
+                                           byHeight.begin() + ptrdiff_t(next));
+            i = next;
+        }
+        // Within a line the grid's order (by position, the newest first at equal positions): the
+        // records lie in the grid line's vector in that order.
+        for (size_t s = first; s < sublines.size(); ++s)
+            std::sort(sublines[s].Records.begin(), sublines[s].Records.end());
+    }
+    return sublines;
+}
+
 int TextColumn(const TrpTextRec& record, double unitsPerCharacter, bool framesDrawn)
 {
     const int length = int(record.Text.size());
@@ -118,13 +182,14 @@ TFrameColumns FrameColumns(const TrpTextRec& record, double unitsPerCharacter, i
 // How many records of the page run into the record before them on their line (start within its
 // text or right after it, without a blank between), or, with frames drawn, onto a side of their
 // own frame, on a grid of that many units a character.
-int RunTogether(const std::vector<std::vector<TrpTextRec>>& grid, const TTextLayoutOptions& options)
+int RunTogether(const std::vector<TGridSubline>& grid, const TTextLayoutOptions& options)
 {
     const double k = kUnitsPerCharacter / options.ScaleX;
     int count = 0;
-    for (const auto& records : grid) {
+    for (const TGridSubline& line : grid) {
         int end = -1;   // the column after the last text on the line; -1 before any
-        for (const TrpTextRec& record : records) {
+        for (const TrpTextRec* each : line.Records) {
+            const TrpTextRec& record = *each;
             const int length = int(record.Text.size());
             const int column = TextColumn(record, k, options.ExportFrames);
             if (column > options.PageColumns || length == 0)
@@ -148,7 +213,7 @@ int RunTogether(const std::vector<std::vector<TrpTextRec>>& grid, const TTextLay
 // steps of a sixteenth: cells narrower than their values in characters (two columns of 8-point
 // cells) get a finer grid rather than texts run together or cut. Texts that stand together at any
 // width (one drawn over another) are left to the layout.
-TTextLayoutOptions WidenedGrid(const std::vector<std::vector<TrpTextRec>>& grid, TTextLayoutOptions options)
+TTextLayoutOptions WidenedGrid(const std::vector<TGridSubline>& grid, TTextLayoutOptions options)
 {
     constexpr int kSteps = 16;
     constexpr int kMostSteps = 4 * kSteps;
@@ -167,27 +232,39 @@ TTextLayoutOptions WidenedGrid(const std::vector<std::vector<TrpTextRec>>& grid,
 
 class TPageBuilder {
 public:
-    TPageBuilder(const TTextLayoutOptions& options) : options_(options), k_(kUnitsPerCharacter / options.ScaleX) {}
+    TPageBuilder(const TTextLayoutOptions& options, const std::vector<TGridSubline>& lines)
+        : options_(options), k_(kUnitsPerCharacter / options.ScaleX)
+    {
+        for (const TGridSubline& line : lines)
+            for (const TrpTextRec* record : line.Records)
+                ++lineCounts_[Key(*record)];
+        for (const auto& [key, count] : lineCounts_) {
+            int& most = rowLineCounts_[{key[1], key[3]}];
+            most = std::max(most, count);
+        }
+    }
 
-    void AddGridLine(const std::vector<TrpTextRec>& records)
+    void AddGridLine(const TGridSubline& line)
     {
         QString text;
         text.reserve(LineRoom());
         int used = 0;
-        current_ = int(lines_.size());
-        for (const TrpTextRec& record : records) {
-            const int column = TextColumn(record, k_, options_.ExportFrames);
-            if (column > options_.PageColumns)
-                continue;   // off the page
+        for (const TrpTextRec* record : line.Records) {
+            const int column = TextColumn(*record, k_, options_.ExportFrames);
+            if (column > options_.PageColumns || record->Text.isEmpty())
+                continue;   // off the page, or only a frame
             // A text that would start inside the one before it follows it after a blank.
-            const int at = used > 0 && !record.Text.isEmpty() ? std::max(column, used + 1) : column;
+            const int at = used > 0 ? std::max(column, used + 1) : column;
             if (at > used)
                 text.resize(text.size() + (at - used), QLatin1Char(' '));
-            text.append(record.Text);
-            used = std::max(used, at + int(record.Text.size()));
-            if (options_.ExportFrames && record.FrameTyp)
-                AddFrame(record);
+            text.append(record->Text);
+            used = std::max(used, at + int(record->Text.size()));
         }
+        current_ = ContinuedLine(line, text);
+        if (options_.ExportFrames)
+            for (const TrpTextRec* record : line.Records)
+                if (record->FrameTyp && TextColumn(*record, k_, options_.ExportFrames) <= options_.PageColumns)
+                    AddFrame(*record);
         // A line of blanks is as empty as no line: killed, it would still show as one.
         if (options_.KillEmptyLines && IsBlank(text))
             return;
@@ -195,6 +272,8 @@ public:
             lines_.push_back(TTextLine{text, {}, false});
         else
             MergeInto(lines_[size_t(current_)], text);
+        for (const TrpTextRec* record : line.Records)
+            memoLines_[Key(*record)] = {current_, line.GridLine};
     }
 
     std::vector<TTextLine> Take() { return std::move(lines_); }
@@ -230,9 +309,18 @@ private:
             PutEdge(lines_[size_t(current_ - 1)], left, width, leftSide, rightSide, kTopCorners, last);
         }
         if (record.FrameTyp & frBottom) {
-            while (int(lines_.size()) < current_ + 2)
+            // A cell beside one of more lines in its row runs on down beside them, so that the row
+            // ends on one line.
+            const int extra = RowLinesBelow(record);
+            while (int(lines_.size()) < current_ + extra + 2)
                 lines_.push_back(NewLine());
-            PutEdge(lines_[size_t(current_ + 1)], left, width, leftSide, rightSide, kBottomCorners, last);
+            for (int below = 1; below <= extra; ++below) {
+                if (leftSide)
+                    PutPieces(lines_[size_t(current_ + below)], left, 1, kVertical, last);
+                if (rightSide)
+                    PutPieces(lines_[size_t(current_ + below)], left + width - 1, 1, kVertical, last);
+            }
+            PutEdge(lines_[size_t(current_ + extra + 1)], left, width, leftSide, rightSide, kBottomCorners, last);
         }
         if (leftSide || rightSide) {
             if (current_ >= int(lines_.size())) {
@@ -247,10 +335,59 @@ private:
         }
     }
 
+    // Where the memo's line before stands, by its frame rectangle.
+    struct TPlaced {
+        int Line;
+        int GridLine;
+    };
+    using TMemoKey = std::array<int, 4>;
+    static TMemoKey Key(const TrpTextRec& record)
+    {
+        const TrpRect& r = record.DrawRect;
+        return {r.Left, r.Top, r.Right, r.Bottom};
+    }
+
+    // The output line for the text: the next new line, or, for the next lines of memos whose line
+    // before went out on this grid line or the one above, the line right under it when that line
+    // is there already (it holds the frames under their neighbours) and has room for the text.
+    // So the lines of a cell stay together, and its sides run on down beside them.
+    int ContinuedLine(const TGridSubline& line, const QString& text) const
+    {
+        const int next = int(lines_.size());
+        if (line.Records.empty())
+            return next;
+        int under = 0;
+        for (const TrpTextRec* record : line.Records) {
+            const auto placed = memoLines_.find(Key(*record));
+            if (placed == memoLines_.end() || placed->second.GridLine < line.GridLine - 1)
+                return next;
+            under = std::max(under, placed->second.Line + 1);
+        }
+        if (under >= next)
+            return next;
+        const TTextLine& below = lines_[size_t(under)];
+        for (qsizetype i = 0; i < text.size() && i < below.Text.size(); ++i)
+            if (text[i] != QLatin1Char(' ') && (below.Text[i] != QLatin1Char(' ') || below.FrameAt(i)))
+                return next;
+        return under;
+    }
+
+    // How many more lines than the record's memo the memo of most lines in its row has (memos
+    // of one row: the same top and bottom).
+    int RowLinesBelow(const TrpTextRec& record) const
+    {
+        const auto own = lineCounts_.find(Key(record));
+        const auto row = rowLineCounts_.find({record.DrawRect.Top, record.DrawRect.Bottom});
+        return own == lineCounts_.end() || row == rowLineCounts_.end() ? 0 : std::max(row->second - own->second, 0);
+    }
+
     const TTextLayoutOptions& options_;
     const double k_;
     std::vector<TTextLine> lines_;
     int current_ = 0;   // the output line the grid line's text goes to
+    std::map<TMemoKey, TPlaced> memoLines_;
+    std::map<TMemoKey, int> lineCounts_;               // each memo's lines on the page
+    std::map<std::pair<int, int>, int> rowLineCounts_;   // the most lines of a memo in each row
 };
 
 } // namespace
@@ -265,9 +402,10 @@ std::vector<TTextLine> LayOutTextPage(const std::vector<std::vector<TrpTextRec>>
                                       const TTextLayoutOptions& options)
 {
     const auto last = std::find_if(grid.rbegin(), grid.rend(), [](const auto& line) { return !line.empty(); });
-    const TTextLayoutOptions widened = RunTogether(grid, options) > 0 ? WidenedGrid(grid, options) : options;
-    TPageBuilder builder(widened);
-    for (auto line = grid.begin(); line != last.base(); ++line)
-        builder.AddGridLine(*line);
+    const std::vector<TGridSubline> lines = SplitGrid(grid, size_t(last.base() - grid.begin()));
+    const TTextLayoutOptions widened = RunTogether(lines, options) > 0 ? WidenedGrid(lines, options) : options;
+    TPageBuilder builder(widened, lines);
+    for (const TGridSubline& line : lines)
+        builder.AddGridLine(line);
     return builder.Take();
 }

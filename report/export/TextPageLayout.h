@@ -43,5 +43,9 @@ struct TTextLayoutOptions {
 // (right-aligned memos end at their rectangle's right edge, or just before a right frame drawn
 // there; centred ones are centred in it);
 // a record that would start inside the text before it follows that text directly.
+// A memo's lines go on lines of their own one under the other even where the grid puts two on one
+// grid line, and memos below them in the same columns follow after them; with frames, the cells
+// of a row (memos of one top and bottom) run down beside the one of most lines and close on one
+// line.
 std::vector<TTextLine> LayOutTextPage(const std::vector<std::vector<TrpTextRec>>& grid,
                                       const TTextLayoutOptions& options);

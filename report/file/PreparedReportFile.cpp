@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QStringList>
 
+#include "base/Rounding.h"
 #include "report/file/StreamPrimitives.h"
 #include "report/graphic/Metafile.h"
 #include "report/runtime/Compressor.h"
@@ -233,10 +234,10 @@ void WritePreparedFilePage(QIODevice& stream, TrpCompressor& compressor, const T
     WriteFrByte(stream, paper.Orientation);
     WriteFrInt(stream, paper.PaperBin);
     WriteFrByte(stream, paper.MarginsOn ? 1 : 0);
-    WriteFrInt(stream, paper.LeftMargin);
-    WriteFrInt(stream, paper.TopMargin);
-    WriteFrInt(stream, paper.RightMargin);
-    WriteFrInt(stream, paper.BottomMargin);
+    WriteFrInt(stream, int(Round(paper.LeftMargin)));
+    WriteFrInt(stream, int(Round(paper.TopMargin)));
+    WriteFrInt(stream, int(Round(paper.RightMargin)));
+    WriteFrInt(stream, int(Round(paper.BottomMargin)));
     WriteFrBytes(stream, data);
 }
 

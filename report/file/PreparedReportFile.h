@@ -28,7 +28,7 @@ struct TrpPreparedPaper {
     uint8_t Orientation = 0;
     int PaperBin = 0;
     bool MarginsOn = false;
-    int LeftMargin = 0, TopMargin = 0, RightMargin = 0, BottomMargin = 0;   // page units
+    double LeftMargin = 0, TopMargin = 0, RightMargin = 0, BottomMargin = 0;   // page units, stored rounded
 };
 
 enum class TrpPreparedLayout : uint8_t { Current, WithoutVersion, Oldest };

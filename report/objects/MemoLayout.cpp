@@ -326,6 +326,9 @@ void TrpMemoView::Draw(QPainter* canvas)
     }
     if (!WorkText.isEmpty())
         ShowMemo();
+    else if (Exporting && FrameTyp != 0)
+        // A cell without text has its frame all the same: a filter draws frames from the lines.
+        OutputLine(CanvasMeasure(CanvasFontPixels()), QString(), Left + GapX, Top + GapY, 0, false, FrameTyp);
     RestoreCoords();
 }
 

@@ -7,6 +7,7 @@
 #include "report/data/DataAccess.h"
 #include "report/engine/Report.h"
 #include "report/expr/ReportVariant.h"
+#include "report/file/FileToRead.h"
 #include "report/file/RecordWriter.h"
 #include "report/file/StreamPrimitives.h"
 #include "report/objects/ReportFont.h"
@@ -128,16 +129,16 @@ void TrpPictureView::LoadFromFile(const QString& fileName)
     logged_ = false;
     if (fileName.isEmpty())
         return;
-    QFile file(fileName);
-    if (!file.exists())
+    if (!QFile::exists(fileName))
         return;
     const TrpGraphicKind kind = GraphicKindOfFile(fileName);
     if (kind == gkNone)
         return LogOnce(QStringLiteral("неизвестный вид файла \"%1\"").arg(fileName));
+    QFile file;
+    if (QString why; !OpenFileToRead(file, fileName, why))
+        return LogOnce(QStringLiteral("файл \"%1\" не читается: %2").arg(fileName, why));
     if (file.size() > kMaxGraphicBytes)
         return LogOnce(QStringLiteral("файл \"%1\" слишком велик").arg(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return LogOnce(QStringLiteral("файл \"%1\" не читается: %2").arg(fileName, file.errorString()));
     Picture = TrpGraphic(kind, file.readAll());
 }
 

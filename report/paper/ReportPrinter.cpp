@@ -278,8 +278,7 @@ void TrpPrinter::StorePaper(int paperSize, int paperWidth, int paperHeight, int 
 
 void TrpPrinter::FillPaperGeometry(TPaperGeometry& g) const
 {
-    // While the virtual printer prints, its file is a device with metrics of its own.
-    if (!platform_ || (IsVirtual() && !platform_->Printing())) {
+    if (UsesOwnGeometry()) {
         g.PageWidth = TenthsToPageUnits(PaperWidth);
         g.PageHeight = TenthsToPageUnits(PaperHeight);
         g.OffsetX = g.OffsetY = TenthsToPageUnits(kVirtualBorder);
@@ -308,7 +307,22 @@ TrpSheet TrpPrinter::CurrentSheet() const
     FillPaperGeometry(sheet.Geometry);
     sheet.Width = PaperWidth;
     sheet.Height = PaperHeight;
+    if (UsesOwnGeometry()) {
+        constexpr double border = kVirtualBorder / 10.0;
+        sheet.Printable = QRectF(border, border, PaperWidth / 10.0 - 2 * border, PaperHeight / 10.0 - 2 * border);
+    } else {
+        const TrpDeviceMetrics m = platform_->Metrics();
+        const auto mm = [](int pixels, int dpi) { return dpi > 0 ? pixels * 25.4 / dpi : 0.0; };
+        sheet.Printable = QRectF(mm(m.OffsetX, m.DpiX), mm(m.OffsetY, m.DpiY), mm(m.PrintWidth, m.DpiX),
+                                 mm(m.PrintHeight, m.DpiY));
+    }
     return sheet;
+}
+
+bool TrpPrinter::UsesOwnGeometry() const
+{
+    // While the virtual printer prints, its file is a device with metrics of its own.
+    return !platform_ || (IsVirtual() && !platform_->Printing());
 }
 
 void StartReportPrinter(TrpRunContext& context)

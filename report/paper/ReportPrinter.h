@@ -70,7 +70,7 @@ public:
     // The page geometry of the current printer and paper; for the virtual printer, its own
     // unless its job runs, which prints on a file of the platform's.
     void FillPaperGeometry(TPaperGeometry& geometry) const;
-    // The current paper's sheet: its geometry and size.
+    // The current paper's sheet: its geometry, size and printable area.
     TrpSheet CurrentSheet() const;
 
     bool IsVirtual() const { return CurrentIndex == VirtualIndex; }
@@ -96,6 +96,8 @@ public:
     QStringList BinNames;
 
 private:
+    // The virtual printer's own geometry is the sheet's (a 5 mm border), not a device's.
+    bool UsesOwnGeometry() const;
     void ApplyVirtualPaper();
     // The papers of the virtual printer's table, which a printer naming none takes too.
     void TakeTablePapers();

@@ -1,9 +1,5 @@
 #include "report/print/QtPrinter.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
 #include <utility>
 
 #include <QFile>
@@ -12,10 +8,9 @@
 #include <QPageSize>
 #include <QPrintEngine>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 
 #include "base/Rounding.h"
-#include "platform/posix/FileMode.h"
+#include "platform/posix/WriteRefusal.h"
 #include "report/paper/PaperTable.h"
 #include "report/paper/ReportPrinter.h"
 #include "report/print/JobRefusal.h"
@@ -285,17 +280,17 @@ QPainter& TrpQtPrinter::BeginFileDoc(const QString& title, const QString& fileNa
     if (Printing())
         throw EPrinter(QStringLiteral("Печать уже идёт"));
     // The file is written beside its place, so that a failure leaves the one there as it was.
-    const QFileInfo target(fileName);
-    QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!part.open())
-        throw EPrinter(WriteFailure(fileName, part.errorString()));
-    part.setAutoRemove(false);
-    partFileName_ = part.fileName();
+    const std::string target = QFile::encodeName(fileName).toStdString();
+    if (const std::string refusal = RefusalToOverwrite(target); !refusal.empty())
+        throw EPrinter(WriteFailure(fileName, QString::fromStdString(refusal)));
+    auto part = std::make_unique<TFileReplacement>(target);
+    if (std::string error; !part->Open(&error))
+        throw EPrinter(WriteFailure(fileName, QString::fromStdString(error)));
+    part_ = std::move(part);
     fileName_ = fileName;
-    part.close();
     file_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     file_->setOutputFormat(QPrinter::PdfFormat);
-    file_->setOutputFileName(partFileName_);
+    file_->setOutputFileName(QFile::decodeName(part_->TemporaryPath().c_str()));
     file_->setDocName(title);
     try {
         WriteSettings(paper);
@@ -347,29 +342,14 @@ void TrpQtPrinter::Abort()
 void TrpQtPrinter::FinishFile(bool complete)
 {
     file_.reset();
-    const QString part = std::exchange(partFileName_, QString());
+    const std::unique_ptr<TFileReplacement> part = std::move(part_);   // dropped, it leaves nothing
     const QString target = std::exchange(fileName_, QString());
-    if (!complete) {
-        QFile::remove(part);
+    if (!complete || !part)
         return;
-    }
-    if (!EndsLikeWholePdf(part)) {
-        QFile::remove(part);
+    if (!EndsLikeWholePdf(QFile::decodeName(part->TemporaryPath().c_str())))
         throw EPrinter(WriteFailure(target, QStringLiteral("файл записан не полностью")));
-    }
-    // The temporary file is the owner's only; the file in place is the user's to share.
-    const QByteArray partPath = QFile::encodeName(part);
-    if (::chmod(partPath.constData(), ModeForReplacing(QFile::encodeName(target).toStdString())) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(part);
-        throw EPrinter(WriteFailure(target, why));
-    }
-    // rename() puts the whole file in place of the old one at once.
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(part);
-        throw EPrinter(WriteFailure(target, why));
-    }
+    if (std::string error; !part->Commit(&error))
+        throw EPrinter(WriteFailure(target, QString::fromStdString(error)));
 }
 
 void AttachInstalledPrinters(TrpRunContext& context)

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "platform/posix/AtomicFile.h"
 #include "report/paper/PlatformPrinter.h"
 #include "report/print/CupsPaperSources.h"
 
@@ -84,9 +85,10 @@ private:
     std::vector<TrpPaperSource> sources_;
     int bin_ = -1;
     QPainter painter_;
-    // The virtual printer's running job: its PDF printer, the file it writes and where that goes.
+    // The virtual printer's running job: its PDF printer, the replacement it writes and the file
+    // that replaces.
     std::unique_ptr<QPrinter> file_;
-    QString partFileName_;
+    std::unique_ptr<TFileReplacement> part_;
     QString fileName_;
 };
 

@@ -1,5 +1,7 @@
 #include "report/runtime/ErrorBox.h"
 
+#include <QDir>
+
 #include "report/runtime/RunContext.h"
 #include "report/runtime/TextRoutines.h"
 
@@ -8,6 +10,11 @@ namespace {
 constexpr int kIconError = 16;   // the message box flag of the error icon
 
 }  // namespace
+
+QString SavedReportNotOpened(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Сохранённый отчёт «%1» не открыт: %2").arg(QDir::toNativeSeparators(fileName), AsClause(reason));
+}
 
 void ShowErrorBox(const TrpRunContext& context, const QString& text)
 {

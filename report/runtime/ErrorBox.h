@@ -8,3 +8,6 @@ class TrpRunContext;
 
 // The engine's texts end their lines with a carriage return; the box shows them as lines.
 void ShowErrorBox(const TrpRunContext& context, const QString& text);
+
+// A prepared-report file that did not open, as told wherever it is opened (in the box above).
+QString SavedReportNotOpened(const QString& fileName, const QString& reason);

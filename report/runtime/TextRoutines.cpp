@@ -137,3 +137,13 @@ QString ShiftTextDown10(const QString& text)
         c = QChar(char16_t(c.unicode() - 10));
     return result;
 }
+
+QString AsClause(const QString& sentence)
+{
+    QString clause = sentence.trimmed();
+    if (clause.endsWith(QLatin1Char('.')) && !clause.endsWith(QLatin1String("..")))
+        clause.chop(1);
+    if (!clause.isEmpty() && clause[0].isUpper() && (clause.size() < 2 || !clause[1].isUpper()))
+        clause[0] = clause[0].toLower();
+    return clause;
+}

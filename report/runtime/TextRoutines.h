@@ -38,5 +38,9 @@ QString XmlEscape(const QString& text);
 // Every octet as two upper-case hexadecimal digits.
 QString StreamToHex(const QByteArray& octets);
 
+// A sentence told after a colon in another sentence: its first word in lower case (unless it is an
+// abbreviation, a capital followed by another: "RTF", "PDF") and its closing point dropped.
+QString AsClause(const QString& sentence);
+
 // Every character code decreased by 10 (how a stored template password is kept).
 QString ShiftTextDown10(const QString& text);

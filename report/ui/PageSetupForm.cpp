@@ -14,6 +14,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "base/Rounding.h"
+#include "report/paper/PaperGeometry.h"
 #include "report/paper/PaperTable.h"
 #include "report/paper/PlatformPrinter.h"
 #include "report/paper/ReportPrinter.h"
@@ -24,8 +26,6 @@
 
 namespace {
 
-constexpr int kHundredthsPer5Mm = 500;
-constexpr int kPageUnitsPer5Mm = 18;
 // A custom size: from 1 cm to 3 m a side, in tenths of a millimetre as printers take it.
 constexpr double kLeastSideMm = 10;
 constexpr double kLargestSideMm = 3000;
@@ -65,17 +65,14 @@ void FillChoice(QComboBox* box, const QStringList& names, const std::vector<int>
 
 } // namespace
 
-int PageUnitsToHundredthsMm(int units)
+int PageUnitsToHundredthsMm(double units)
 {
-    return units * kHundredthsPer5Mm / kPageUnitsPer5Mm;
+    return int(Round(PageUnitsToMm(units) * 100));
 }
 
-int HundredthsMmToPageUnits(int hundredths)
+double HundredthsMmToPageUnits(int hundredths)
 {
-    // Rounded, not truncated: the way there truncates, so margins shown and confirmed unchanged
-    // come back as they were instead of shrinking by a unit at each page setup.
-    const int doubled = 2 * hundredths * kPageUnitsPer5Mm / kHundredthsPer5Mm;
-    return (doubled + (doubled >= 0 ? 1 : -1)) / 2;
+    return MmToPageUnits(hundredths / 100.0);
 }
 
 TrpPageSetupForm::TrpPageSetupForm(const TrpRunContext& context, TrpPrinter& printer, QWidget* parent)
@@ -196,9 +193,9 @@ bool TrpPageSetupForm::SheetAccepted()
         const TrpSheet sheet = printer_.CurrentSheet();
         const QMargins m = Margins();
         if (CheckSheet)
-            refusal = CheckSheet(sheet, QMargins(HundredthsMmToPageUnits(m.left()), HundredthsMmToPageUnits(m.top()),
-                                                 HundredthsMmToPageUnits(m.right()),
-                                                 HundredthsMmToPageUnits(m.bottom())));
+            refusal = CheckSheet(sheet, QMarginsF(HundredthsMmToPageUnits(m.left()), HundredthsMmToPageUnits(m.top()),
+                                                  HundredthsMmToPageUnits(m.right()),
+                                                  HundredthsMmToPageUnits(m.bottom())));
     } catch (const EPrinter& error) {
         refusal = QString::fromUtf8(error.what());
     }

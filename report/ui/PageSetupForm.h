@@ -4,7 +4,7 @@
 // millimetres. The printer is chosen on the report printer at once, and the paper and source
 // lists become its own; any result but OK chooses back the printer and the paper there were.
 // The margins go in and out in hundredths of a millimetre; the preview turns them into page
-// units and back (18 page units are 5 mm). OK is refused, with the reason, for a paper the
+// units and back (18 page units are 5 mm, PaperGeometry.h), keeping the fraction of a unit. OK is refused, with the reason, for a paper the
 // printer does not take or a sheet the caller's check finds too small; the caller applies the
 // paper, source, orientation and margins after OK.
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QMargins>
+#include <QMarginsF>
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -21,10 +22,10 @@ class TrpPrinter;
 class TrpRunContext;
 struct TrpSheet;
 
-// Page units to hundredths of a millimetre (truncating) and back (to the nearest unit), so that
-// margins go through the dialog unchanged.
-int PageUnitsToHundredthsMm(int units);
-int HundredthsMmToPageUnits(int hundredths);
+// Page units to hundredths of a millimetre (to the nearest) and back (to the fraction of a unit),
+// so that a margin typed reopens as typed.
+int PageUnitsToHundredthsMm(double units);
+double HundredthsMmToPageUnits(int hundredths);
 
 class TrpPageSetupForm : public QDialog {
 public:
@@ -44,7 +45,7 @@ public:
 
     // Asked at OK with the sheet chosen and the margins in page units: empty accepts it, a text
     // refuses it and is shown.
-    std::function<QString(const TrpSheet& sheet, const QMargins& margins)> CheckSheet;
+    std::function<QString(const TrpSheet& sheet, const QMarginsF& margins)> CheckSheet;
 
     void done(int result) override;
 

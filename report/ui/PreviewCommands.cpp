@@ -135,8 +135,7 @@ void TrpPreviewForm::LoadBtnClick()
     try {
         report_->LoadReportPages(fileName);
     } catch (const std::exception& error) {
-        ShowErrorBox(context_, QStringLiteral("Сохранённый отчёт «%1» не открыт: %2")
-                                   .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(error.what())));
+        ShowErrorBox(context_, SavedReportNotOpened(fileName, QString::fromUtf8(error.what())));
         return;
     }
     TakePages(*report_);
@@ -243,21 +242,29 @@ void TrpPreviewForm::PageSetupBtnClick()
     // takes them as they are.
     const bool filePages = !pagesRebuildable_ && HoldsPages();
     TrpPageSetupForm dialog(context_, printer, DialogParent());
-    dialog.SetMargins(ShownMargins());
+    const QMarginsF own = ShownMargins();
+    const QMargins shown(PageUnitsToHundredthsMm(own.left()), PageUnitsToHundredthsMm(own.top()),
+                         PageUnitsToHundredthsMm(own.right()), PageUnitsToHundredthsMm(own.bottom()));
+    dialog.SetMargins(shown);
     if (filePages)
         dialog.CheckSheet = [pages = pages_.get(), caption = report_->Title](const TrpSheet& sheet,
-                                                                             const QMargins& margins) {
+                                                                             const QMarginsF& margins) {
             return PreparedPagesRoomRefusal(*pages, caption, sheet, margins);
         };
     else
-        dialog.CheckSheet = [report = report_](const TrpSheet& sheet, const QMargins& margins) {
+        dialog.CheckSheet = [report = report_](const TrpSheet& sheet, const QMarginsF& margins) {
             return report ? BandsRoomRefusal(*report, sheet, margins) : QString();
         };
     if (dialog.exec() != mrOk)
         return;
-    const QMargins hundredths = dialog.Margins();
-    const QMargins margins(HundredthsMmToPageUnits(hundredths.left()), HundredthsMmToPageUnits(hundredths.top()),
-                           HundredthsMmToPageUnits(hundredths.right()), HundredthsMmToPageUnits(hundredths.bottom()));
+    // A margin left as shown keeps its value to the fraction; one typed is taken as typed.
+    const QMargins typed = dialog.Margins();
+    const auto taken = [](int typedHundredths, int shownHundredths, double ownUnits) {
+        return typedHundredths == shownHundredths ? ownUnits : HundredthsMmToPageUnits(typedHundredths);
+    };
+    const QMarginsF margins(taken(typed.left(), shown.left(), own.left()), taken(typed.top(), shown.top(), own.top()),
+                            taken(typed.right(), shown.right(), own.right()),
+                            taken(typed.bottom(), shown.bottom(), own.bottom()));
     // The printer chosen is the report's from now on: a build chooses the report's printer.
     if (printer.CurrentIndex != oldPrinter)
         report_->PrinterName = printer.Printers.value(printer.CurrentIndex);
@@ -289,7 +296,7 @@ void TrpPreviewForm::PageSetupBtnClick()
     ResetView(true);
 }
 
-void TrpPreviewForm::TakeShownPagesPaper(const QMargins& margins)
+void TrpPreviewForm::TakeShownPagesPaper(const QMarginsF& margins)
 {
     const TrpPrinter& printer = context_.ReportPrinter;
     TPaperGeometry sheet;
@@ -309,19 +316,15 @@ void TrpPreviewForm::TakeShownPagesPaper(const QMargins& margins)
     }
 }
 
-QMargins TrpPreviewForm::ShownMargins() const
+QMarginsF TrpPreviewForm::ShownMargins() const
 {
-    const auto hundredths = [](int left, int top, int right, int bottom) {
-        return QMargins(PageUnitsToHundredthsMm(left), PageUnitsToHundredthsMm(top), PageUnitsToHundredthsMm(right),
-                        PageUnitsToHundredthsMm(bottom));
-    };
     if (HoldsPages()) {
         const TrpEMFPage& first = pages_->Page(0);
-        return hundredths(first.LeftMargin, first.TopMargin, first.RightMargin, first.BottomMargin);
+        return QMarginsF(first.LeftMargin, first.TopMargin, first.RightMargin, first.BottomMargin);
     }
     for (const auto& page : report_->Pages)
         if (page->Type == ptReport)
-            return hundredths(page->LeftMargin, page->TopMargin, page->RightMargin, page->BottomMargin);
+            return QMarginsF(page->LeftMargin, page->TopMargin, page->RightMargin, page->BottomMargin);
     return {};
 }
 

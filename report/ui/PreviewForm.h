@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QMargins>
+#include <QMarginsF>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -195,16 +196,16 @@ private:
     void VScrollBarChange(int position);
     void HScrollBarChange(int position);
     bool HoldsPages() const { return pages_ && PageCount() > 0; }
-    // The margins the page setup starts with (hundredths of a millimetre): the first page's
-    // shown, else, without pages, the report's first report page's.
-    QMargins ShownMargins() const;
+    // The margins the page setup starts with (page units): the first page's shown, else, without
+    // pages, the report's first report page's.
+    QMarginsF ShownMargins() const;
     // The report printer on the report's printer (when it is installed) and on the paper the
     // report is shown on (the first page's, else its first report page's), so that the page
     // setup and print dialogs start at what the report uses.
     void ShowReportsPaper();
     // The pages shown, read from a file, take the report printer's paper and the margins (page
     // units): they print on it.
-    void TakeShownPagesPaper(const QMargins& margins);
+    void TakeShownPagesPaper(const QMarginsF& margins);
     // Whether the tool bar sits on this window (a window of its own), not on an embedded panel.
     bool ToolbarOnWindow() const;
     // The page a layout point lies on (from 0), or -1.

@@ -95,8 +95,8 @@ QRect PageDrawRect(const TrpEMFPage& page, const QRect& pageRect, double scale)
     if (page.MarginsOn)
         return pageRect;
     const TPaperGeometry& g = page.PaperGeometry;
-    return QRect(pageRect.left() + Scaled(g.OffsetX + page.LeftMargin, scale),
-                 pageRect.top() + Scaled(g.OffsetY + page.TopMargin, scale),
-                 Scaled(g.PrintWidth - page.LeftMargin - page.RightMargin, scale),
-                 Scaled(g.PrintHeight - page.TopMargin - page.BottomMargin, scale));
+    const auto scaled = [scale](double units) { return int(Round(units * scale)); };
+    return QRect(pageRect.left() + scaled(g.OffsetX + page.LeftMargin), pageRect.top() + scaled(g.OffsetY + page.TopMargin),
+                 scaled(g.PrintWidth - page.LeftMargin - page.RightMargin),
+                 scaled(g.PrintHeight - page.TopMargin - page.BottomMargin));
 }

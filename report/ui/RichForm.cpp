@@ -17,6 +17,7 @@
 
 #include "platform/qt/KeyValueStore.h"
 #include "report/file/AtomicFile.h"
+#include "report/file/FileToRead.h"
 #include "report/file/Cp1251Text.h"
 #include "report/file/RtfReader.h"
 #include "report/file/RtfWriter.h"
@@ -339,9 +340,9 @@ void TrpRichForm::SelectionChange()
 void TrpRichForm::LoadFile(const QString& fileName)
 {
     try {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            throw EReadError(QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, file.errorString()));
+        QFile file;
+        if (QString why; !OpenFileToRead(file, fileName, why))
+            throw EReadError(QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, why));
         if (file.size() > kMaxRtfSize)
             throw EReadError(QStringLiteral("Файл \"%1\" слишком велик: %2 байт, допустимо не более %3")
                                  .arg(fileName)

@@ -105,15 +105,6 @@ void RunFullPass(TfmMain& window)
     window.AppEvents1Idle();
 }
 
-// The error list's texts, oldest first, without their time stamps.
-QStringList ErrorLines(const TfmMain& window)
-{
-    QStringList lines;
-    for (int row = window.lbErr->count() - 1; row >= 0; --row)
-        lines << window.lbErr->item(row)->text().section(QStringLiteral(" : "), 1);
-    return lines;
-}
-
 // Counts the scheduled polls that reach a window; the window has handled each by the time the
 // event loop returns.
 class TScheduledPolls : public QObject {

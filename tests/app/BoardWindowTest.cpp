@@ -290,19 +290,17 @@ TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesASheetNarrowerThanItsColumns
     Close(window);
 }
 
-// The protocol is laid out on the whole A4 sheet (758 x 1071 units) and printed shrunk into
-// what its margins leave of the printable area (722 x 1035 on the virtual printer): margins that
-// leave less than two thirds, 506 units across or 714 down, are refused in the dialog. Margins go
-// to units rounded (hundredths x 18 / 500): 30.00 mm are 108 units, 30.13 mm 108 and 30.14 mm 109,
-// so 30.00 and 30.13 mm leave 506 across and 30.00 and 30.14 mm 505; 44.44 mm are 160 units,
-// 44.72 mm 161 and 44.87 mm 162, leaving 714 and 713 down.
+// The protocol is laid out on the whole A4 sheet and printed shrunk into what its margins leave
+// of the printable area (200 x 287 mm on the virtual printer): margins that leave less than two
+// thirds of the sheet, 140 mm across or 198 mm down, are refused in the dialog, as typed: 30.00 and
+// 30.01 mm leave 139.99 mm across, 44.50 and 44.51 mm 197.99 mm down, 44.50 and 44.50 mm 198.
 TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesMarginsThatShrinkItPastReading)
 {
     QStringList boxes;
     auto window = StartDemoShowingTheProtocol(boxes);
     const struct {
         double left, right, top, bottom;
-    } margins[] = {{30.00, 30.14, 0, 0}, {30.00, 30.13, 44.44, 44.87}, {30.00, 30.13, 44.44, 44.72}};
+    } margins[] = {{30.00, 30.01, 0, 0}, {30.00, 30.00, 44.50, 44.51}, {30.00, 30.00, 44.50, 44.50}};
     std::vector<TAttempt> attempts;
     for (const auto& m : margins)
         attempts.push_back([m](TrpPageSetupForm& dialog) {
@@ -316,8 +314,9 @@ TEST_F(BoardWindowTest, TheProtocolsPageSetupRefusesMarginsThatShrinkItPastReadi
     ASSERT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("в ширину"))) << boxes[0].toStdString();
     EXPECT_TRUE(boxes[1].contains(QStringLiteral("в высоту"))) << boxes[1].toStdString();
-    EXPECT_EQ(window->Settings.rtMarginRight, 108);
-    EXPECT_EQ(window->Settings.rtMarginBottom, 161);
+    // Kept as typed: 30 mm are 108 units, 44,50 mm 160.2 (5 mm to 18 units).
+    EXPECT_DOUBLE_EQ(window->Settings.rtMarginRight, 108);
+    EXPECT_DOUBLE_EQ(window->Settings.rtMarginBottom, 160.2);
     window->Modified = false;
     Close(window);
 }

@@ -79,11 +79,10 @@ TEST_F(ClosingWritesTest, SettingsThatCannotBeWrittenAreKeptBesideAndTheOperator
     EXPECT_TRUE(window->isVisible());
     ASSERT_EQ(modal.questions.size(), 1u);
     const QString told = modal.questions[0];
-    EXPECT_TRUE(told.startsWith(QStringLiteral("Файл настроек \"%1\" не читается (").arg(folders.SettingsFile())))
-        << told.toStdString();
-    EXPECT_TRUE(told.endsWith(QStringLiteral("и он не будет перезаписан\r\n") + Kept("Tavik_zuzid.unsaved.INI") +
-                              QStringLiteral("\r\n\r\nЗакрыть программу?")))
-        << told.toStdString();
+    // The reason in the system's words, in Russian.
+    EXPECT_EQ(told, QStringLiteral("Файл настроек \"%1\" не читается (Это каталог), и он не будет перезаписан\r\n")
+                            .arg(folders.SettingsFile()) +
+                        Kept("Tavik_zuzid.unsaved.INI") + QStringLiteral("\r\n\r\nЗакрыть программу?"));
     EXPECT_EQ(modal.icons[0], QMessageBox::Warning);
     const QString kept = QString::fromUtf8(Read(folders.HomeFile("Tavik_zuzid.unsaved.INI")));
     EXPECT_TRUE(kept.contains(QStringLiteral("Тмах=45"))) << kept.toStdString();

@@ -437,7 +437,7 @@ TEST_F(ControllersLineTest, ClearingTheArchiveWaitsForTheArchivePassReadingDoesN
     modal.standingScripts[kProgress] = [&](QDialog& shown) {
         auto& progress = static_cast<TfmProgress&>(shown);
         QTimer::singleShot(0, &progress, [&] {
-            WaitFor([&] { return !progress.lbNote->isHidden(); }, std::chrono::seconds(5));
+            WaitFor([&] { return !progress.lbNote->isHidden(); });
             note = progress.lbNote->text();
             clearsMeanwhile = collector->ArchiveClears();
             gate.Open();
@@ -475,13 +475,11 @@ TEST_F(ControllersLineTest, TheComputersTimeIsTakenWhenTheCommandGoesOut)
     ASSERT_TRUE(WaitFor([&] { return gate.Held(); }));
 
     const TDateTime pressed = Now();
-    TDateTime released = 0;
     modal.standingScripts[kProgress] = [&](QDialog& shown) {
         auto& progress = static_cast<TfmProgress&>(shown);
         QTimer::singleShot(0, &progress, [&] {
             // Three seconds go by while the pass holds the line.
             WaitFor([&] { return SecondsApart(Now(), pressed) >= 3; }, std::chrono::seconds(10));
-            released = Now();
             gate.Open();
         });
         return progress.exec();
@@ -491,7 +489,10 @@ TEST_F(ControllersLineTest, TheComputersTimeIsTakenWhenTheCommandGoesOut)
     ASSERT_TRUE(WaitFor([&] { return ended == 1; }));
     runner.Release();
     EXPECT_TRUE(Errors().empty());
-    EXPECT_LE(SecondsApart(collector->Clock(), released), 1);
+    // The controller's clock runs on from the time it was given: given the time the command went
+    // out, it reads the computer's time now, however long the pass took to end; given the time of
+    // the press, it would lag three seconds behind.
+    EXPECT_LE(SecondsApart(collector->Clock(), Now()), 1);
     EXPECT_GE(SecondsApart(collector->Clock(), pressed), 2);
 }
 

@@ -34,6 +34,7 @@
 #include "core/Parameters.h"
 #include "platform/qt/QtColour.h"
 #include "base/Exception.h"
+#include "support/ReadOnlyMount.h"
 #include "support/WaitFor.h"
 
 #include <QAction>
@@ -121,15 +122,6 @@ std::optional<double> FileValueAt(const QString& path, TDateTime time)
     return ValueAt(*tree.GetMB(0)->GetSilos(0)->GetTIT(0), time);
 }
 
-// The error list's texts, oldest first, without their time stamps.
-QStringList ErrorLines(const TfmMain& window)
-{
-    QStringList lines;
-    for (int row = window.lbErr->count() - 1; row >= 0; --row)
-        lines << window.lbErr->item(row)->text().section(QStringLiteral(" : "), 1, -1);
-    return lines;
-}
-
 class DataFileActionsTest : public ::testing::Test {
 protected:
     ~DataFileActionsTest() override
@@ -198,13 +190,7 @@ protected:
         return connection;
     }
     // Answers the next file dialog with a path.
-    void ThenFile(const QString& path)
-    {
-        modal.ThenDialog([path](QDialog& dialog) {
-            static_cast<QFileDialog&>(dialog).selectFile(path);
-            return int(QDialog::Accepted);
-        });
-    }
+    void ThenFile(const QString& path) { modal.ThenFile(path); }
 
     TAppFolders folders;
     TScriptedModal modal;
@@ -1440,4 +1426,70 @@ TEST(RescuedReadings, NamesAreNewAndListedOldestFirst)
     } catch (const Exception& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()).count(QStringLiteral("не удаётся создать файл")), 2) << e.what();
     }
+}
+
+// What keeps the program's writer from writing a file is told in the system's words, in Russian,
+// in the whole sentence the operator reads: a read-only file system, a file where a folder is
+// expected, a folder where the file is. Before, the writer's own words and the reason were
+// English ("create a temporary file in …: Read-only file system").
+TEST_F(DataFileActionsTest, EachWriterTellsWhatTheSystemRefusedInRussian)
+{
+    ReadOnlyMount mount;
+    if (!mount.Mounted() || !mount.MakeReadOnly())
+        GTEST_SKIP() << "mounting a file system needs the superuser's right";
+    const QString readOnly = QString::fromStdString(mount.Path());
+    {
+        QFile plain(folders.HomeFile("plain"));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir().mkpath(folders.HomeFile("папка.dxml")));
+    ASSERT_TRUE(QDir().mkpath(folders.HomeFile("папка.xml")));
+    const struct {
+        const char* place;
+        QString data;      // a data file there
+        QString layout;    // a layout file there
+        QString told;      // the writer's words and the system's reason, %1 the file
+    } places[] = {
+        {"a read-only file system", readOnly + "/новый.dxml", readOnly + "/SiloBins.xml",
+         QStringLiteral("\"%1\": Файловая система доступна только для чтения")},
+        {"a file where a folder is expected", folders.HomeFile("plain/новый.dxml"), folders.HomeFile("plain/SiloBins.xml"),
+         QStringLiteral("\"%1\": Это не каталог")},
+        {"a folder where the file is expected", folders.HomeFile("папка.dxml"), folders.HomeFile("папка.xml"),
+         QStringLiteral("\"%1\": Это каталог")},
+    };
+    TfmMain& main = StartDemo();
+    const QString dataFile = main.Settings.DataFile;
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.place);
+        // A folder where the file is lets the new text be made beside it, but it cannot take the name.
+        const QString made = &p == &places[2] ? QStringLiteral("не удаётся записать файл ") : QStringLiteral("не удаётся создать файл ");
+
+        // The save after a pass, to the error list.
+        main.Settings.DataFile = p.data;
+        main.DataFileActions->SaveAfterPass();
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(ErrorLines(main).last(), QStringLiteral("Показания опроса не сохранены: ") + made + p.told.arg(p.data));
+        main.Settings.DataFile = dataFile;
+
+        // "Сохранить  данные как...", in a box.
+        modal.questions.clear();
+        ThenFile(p.data);
+        modal.ThenAnswer(QMessageBox::Ok);
+        ASSERT_TRUE(main.Execute(main.acSaveAsDAT));
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(modal.questions, std::vector<QString>{QStringLiteral("Показания не сохранены: ") + made + p.told.arg(p.data)});
+
+        // "Сохранить конфигурацию...", in a box.
+        modal.questions.clear();
+        ThenFile(p.layout);
+        modal.ThenAnswer(QMessageBox::Ok);
+        ASSERT_TRUE(main.Execute(main.acSaveCnf));
+        EXPECT_EQ(modal.questions,
+                  std::vector<QString>{QStringLiteral("Не удалось записать файл конфигурации силкорпусов ") + p.told.arg(p.layout) +
+                                       QStringLiteral("\r\nФайлом конфигурации силкорпусов остаётся \"%1\".")
+                                           .arg(folders.HomeFile("SiloBins.xml"))});
+    }
+    EXPECT_TRUE(QFileInfo(folders.HomeFile("папка.dxml")).isDir());
+    EXPECT_EQ(QDir(folders.Home()).entryList({QStringLiteral(".*Tavik_zuzid-*")}, QDir::Files | QDir::Hidden), QStringList())
+        << "no temporary file is left beside the folder";
 }

@@ -9,9 +9,11 @@
 #include "app/detail/DetailTree.h"
 #include "app/detail/DetailView.h"
 #include "app/dialogs/FDataLink.h"
+#include "app/dialogs/FProgress.h"
 #include "app/dialogs/FSelectTable.h"
 #include "app/dialogs/FSiloBinParam.h"
 #include "app/dialogs/FSilosParam.h"
+#include "app/dialogs/LineCommand.h"
 #include "app/files/FBackup.h"
 #include "app/main/FMain.h"
 #include "app/main/LongLivedWindows.h"
@@ -23,15 +25,19 @@
 #include "app/users/FPasswordDlg.h"
 #include "app/users/FUser.h"
 #include "core/Device/Device.h"
+#include "core/Exchange/LineOwner.h"
 #include "report/export/RtfAdvExport.h"
 #include "report/export/TextExport.h"
 #include "report/runtime/RunContext.h"
 #include "report/ui/RtfExportForm.h"
 #include "report/ui/TextExportForm.h"
+#include "support/WaitFor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -140,6 +146,31 @@ TEST_P(DialogTextsFit, TheSmallerDialogs)
     LookAt(range);
     TfmSilosParam card(window->Board->FrameSuspensions(0)[0], 1, &modal.Window);
     LookAt(card);
+}
+
+// A command that changes what the line answers, pressed while a pass holds the line: the note
+// saying what it waits for wraps, and the progress dialog is as high as its lines need.
+TEST_P(DialogTextsFit, TheProgressDialogOfACommandWaitingForThePass)
+{
+    TLineOwner line;
+    const TLineOwner::TTurn pass = line.Take(TLineHolder::Pass);
+    QStringList cut{QStringLiteral("the note never shown")};
+    modal.ThenDialog([&](QDialog& shown) {
+        auto& progress = static_cast<TfmProgress&>(shown);
+        QTimer::singleShot(0, &progress, [&] {
+            if (WaitFor([&] { return !progress.lbNote->isHidden(); })) {
+                QCoreApplication::processEvents();
+                cut = CutTexts(progress);
+            }
+            progress.btCancel->click();
+        });
+        return progress.exec();
+    });
+    bool sent = false;
+    EXPECT_FALSE(RunLineCommand(&modal.Window, QStringLiteral("Управление местным блоком"), 0, line,
+                                TLineUse::ChangesState, [&](TProgressThread&) { sent = true; }));
+    EXPECT_FALSE(sent);
+    Expect("fmProgress", cut);
 }
 
 // The report engine's export options, in the Russian texts an operator reads: the page range

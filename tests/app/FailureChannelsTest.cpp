@@ -38,15 +38,6 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The error list's texts, oldest first, without their time stamps.
-QStringList ErrorLines(const TfmMain& window)
-{
-    QStringList lines;
-    for (int row = window.lbErr->count() - 1; row >= 0; --row)
-        lines << window.lbErr->item(row)->text().section(QStringLiteral(" : "), 1);
-    return lines;
-}
-
 // A program folder with one silo block of one suspension on port 3, whose adaptor is not plugged
 // in: the port stays closed.
 void WriteClosedPortFolder(const TAppFolders& folders)

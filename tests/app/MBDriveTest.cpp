@@ -126,9 +126,10 @@ TEST_F(MBDriveTest, SwitchingABlockOnAndOff)
     EXPECT_EQ(Result(), QStringLiteral("МБ отключить - успешно"));
 }
 
+// The attempt that is answered must be heard within the time-out however busy the machine is,
+// so the silent ones wait the fixture's generous time-out too.
 TEST_F(MBDriveTest, AFailedAttemptIsTriedAgainWithTheNextNumber)
 {
-    Settings.TimeoutData = 300;
     sim.AddFault(Silence(2));
     Switch(1, dialog.btOn);
     EXPECT_EQ(Attempts(), (std::vector<int>{0, 1, 2}));
@@ -139,9 +140,12 @@ TEST_F(MBDriveTest, AFailedAttemptIsTriedAgainWithTheNextNumber)
 
 TEST_F(MBDriveTest, FifteenFailuresLeaveTheLastMessage)
 {
+    // Nothing answers, so a short time-out decides nothing; the line may hear the last request
+    // after the dialog has given up on it.
     Settings.TimeoutData = 60;
     sim.AddFault(Silence(-1));
     Switch(2, dialog.btOff);
+    ASSERT_TRUE(sim.WaitForExchanges(kSwitchAttempts, std::chrono::seconds(20)));
     std::vector<int> expected(kSwitchAttempts);
     for (int i = 0; i < kSwitchAttempts; ++i)
         expected[size_t(i)] = i;
@@ -188,9 +192,10 @@ TEST_F(MBDriveTest, ARefusalIsNoSuccess)
 
 // The attempts wait for a silent commutator off the window's thread; "Прервать операцию" ends
 // them before the next attempt, and the result line says the operator stopped them.
+// The stop must come within the first attempt's time-out however late the line hears it: the
+// fixture's generous one.
 TEST_F(MBDriveTest, TheOperatorMayStopTheAttempts)
 {
-    Settings.TimeoutData = 300;
     sim.AddFault(Silence(-1));
     modal.standingScripts[QStringLiteral("fmProgress")] = [this](QDialog& shown) {
         auto& progress = static_cast<TfmProgress&>(shown);
@@ -269,7 +274,7 @@ TEST_F(MBDriveTest, ASwitchPressedDuringAPassGoesOutAfterIt)
             modal.standingScripts[QStringLiteral("fmProgress")] = [&](QDialog& shown) {
                 auto& progress = static_cast<TfmProgress&>(shown);
                 QTimer::singleShot(0, &progress, [&] {
-                    WaitFor([&] { return !progress.lbNote->isHidden(); }, std::chrono::seconds(5));
+                    WaitFor([&] { return !progress.lbNote->isHidden(); });
                     note = progress.lbNote->text();
                     sentMeanwhile = Requests().size();
                     if (c.stopped)

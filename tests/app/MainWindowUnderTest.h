@@ -8,6 +8,7 @@
 #include "ScriptedModal.h"
 #include "support/WaitFor.h"
 
+#include <QListWidget>
 #include <QShowEvent>
 #include <QStringList>
 
@@ -41,6 +42,15 @@ protected:
 private:
     const bool FSettled;
 };
+
+// The error list's texts, oldest first, without their time stamps.
+inline QStringList ErrorLines(const TfmMain& window)
+{
+    QStringList lines;
+    for (int row = window.lbErr->count() - 1; row >= 0; --row)
+        lines << window.lbErr->item(row)->text().section(QStringLiteral(" : "), 1);
+    return lines;
+}
 
 // Asks the window to close from outside, as the system does, and waits until it has: the save it
 // makes runs beside the window. False when it never closed.

@@ -183,6 +183,47 @@ TEST(SchedulePlanTest, AChecksSecondIsTheOneThatHasBegun)
     EXPECT_EQ(check.Round(plan, ScheduleSecond(cases[2].now)).Fired, "С периодом в 1 мин. - 09.12 02:16:00");
 }
 
+// The check after the schedule window was open gives what fell due since the last check and was
+// not fired yet: the poll when the plan taken still has its entry, else the poll not made. One
+// that the last check fired, in the very second the window closes, was made: it is neither run
+// again nor told as not made. The checks after it do not fire what it gave.
+TEST(SchedulePlanTest, AResumedCheckGivesWhatFellDueUnfired)
+{
+    const QString due0800 = QStringLiteral("Каждый день в 08:00:00 - 09.12 08:00:00");
+    const struct {
+        const char* name;
+        int64_t checkedAt;   // the last check before the window opened
+        int64_t resumedAt;
+        bool kept;           // the plan taken still has the entry
+        QString due;
+        QString dropped;
+    } cases[] = {
+        {"due while unchecked", Dec9(7, 59, 59), Dec9(8, 0, 0), true, due0800, {}},
+        {"due while unchecked, long ago", Dec9(7, 59, 50), Dec9(9, 30, 0), true, due0800, {}},
+        {"due while unchecked, deleted", Dec9(7, 59, 50), Dec9(8, 5, 0), false, {}, due0800},
+        {"fired, resumed in its second", Dec9(8, 0, 0), Dec9(8, 0, 0), true, {}, {}},
+        {"fired, deleted, resumed in its second", Dec9(8, 0, 0), Dec9(8, 0, 0), false, {}, {}},
+        {"fired, resumed later", Dec9(8, 0, 0), Dec9(8, 0, 30), true, {}, {}},
+        {"not due yet", Dec9(7, 59, 50), Dec9(7, 59, 58), true, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TPlanItem> ranOn{EveryDay(8, 0, 0)};
+        TSchedulePlan plan;
+        plan.Assign(ranOn);
+        TScheduleCheck check;
+        check.Round(plan, c.checkedAt - 1);
+        check.Round(plan, c.checkedAt);
+        const std::vector<TPlanItem> taken = c.kept ? ranOn : std::vector<TPlanItem>{};
+        const THeldPolls held = check.Resume(ranOn, taken, c.resumedAt);
+        EXPECT_EQ(held.Due.toStdString(), c.due.toStdString());
+        EXPECT_EQ(held.Dropped.toStdString(), c.dropped.toStdString());
+        plan.Assign(taken);
+        EXPECT_TRUE(check.Round(plan, c.resumedAt).Fired.isEmpty());
+        EXPECT_TRUE(check.Round(plan, c.resumedAt + 1).Fired.isEmpty());
+    }
+}
+
 TEST(SchedulePlanTest, AddingKeepsOneOfEachAndDeletingShiftsTheRest)
 {
     TSchedulePlan plan;

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFileDialog>
 #include <QString>
 #include <QWidget>
 
@@ -34,6 +35,14 @@ public:
     void ThenDialog(TDialogScript script) { dialogs.push_back(std::move(script)); }
     // The next message box is answered with button.
     void ThenAnswer(QMessageBox::StandardButton button) { answers.push_back(button); }
+    // The next dialog is a file dialog, answered with path.
+    void ThenFile(const QString& path)
+    {
+        ThenDialog([path](QDialog& dialog) {
+            static_cast<QFileDialog&>(dialog).selectFile(path);
+            return int(QDialog::Accepted);
+        });
+    }
 
     int Exec(QDialog& dialog) override
     {

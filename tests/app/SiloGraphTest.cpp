@@ -15,9 +15,12 @@
 #include "base/Format.h"
 #include "core/Parameters.h"
 #include "support/PrivateCups.h"
+#include "support/ScopedEnv.h"
 #include "support/WaitFor.h"
+#include "support/WhenShown.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFile>
@@ -26,6 +29,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -631,6 +635,59 @@ TEST_F(SiloGraphTest, AChartThePrintServerRefusesIsTold)
             << told.toStdString();
         EXPECT_TRUE(told.contains(QStringLiteral("not accepting jobs"))) << told.toStdString();
         EXPECT_EQ(modal.icons.back(), QMessageBox::Warning);
+    }
+}
+
+// The chart printed as the operator prints it, from its preview, on a default queue without a
+// driver (asked for its driver, the server answers "Not Found"): the preview draws the chart
+// through the printer and hands nothing over, so it tells nothing; the print from it is told once, in the
+// server's own words, when the queue does not accept jobs, and not at all when it does.
+TEST_F(SiloGraphTest, AChartPrintedFromItsPreviewIsToldInTheServersWords)
+{
+    TPrivateCups cups;
+    if (!cups.Started())
+        GTEST_SKIP() << cups.Why();
+    TScriptedModal modal;
+    graph.ShowSilo(silos);
+    struct Case {
+        const char* queue;
+        bool printed;
+    };
+    for (const Case& c : {Case{"RawQueue", true}, Case{"RawRejecting", false}}) {
+        SCOPED_TRACE(c.queue);
+        const QString queue = QString::fromLatin1(c.queue);
+        modal.questions.clear();
+        if (!c.printed)
+            modal.ThenAnswer(QMessageBox::Ok);
+        const int jobs = cups.LastJob(queue);
+        // The queue is the user's default, so the preview opens on it.
+        const ScopedEnv byDefault("PRINTER", c.queue);
+        modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+        WhenShown<QPrintPreviewDialog>([queue](QPrintPreviewDialog& preview) {
+            WhenShown<QPrintDialog>([queue](QPrintDialog& dialog) {
+                for (QComboBox* printers : dialog.findChildren<QComboBox*>())
+                    if (const int index = printers->findText(queue); index >= 0)
+                        printers->setCurrentIndex(index);
+                dialog.accept();
+            });
+            const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+            for (QAction* action : preview.findChildren<QAction*>())
+                if (action->text() == print) {
+                    action->trigger();
+                    return;
+                }
+            ADD_FAILURE() << "the preview has no print button";
+            preview.reject();
+        });
+        PreviewGraphPrint(graph, QStringLiteral("График"), &modal.Window);
+        if (c.printed) {
+            EXPECT_TRUE(modal.questions.empty()) << modal.questions.front().toStdString();
+            EXPECT_GT(cups.LastJob(queue), jobs);
+            continue;
+        }
+        ASSERT_EQ(modal.questions.size(), 1u) << modal.questions.front().toStdString();
+        EXPECT_EQ(modal.questions.front(), QStringLiteral("График не напечатан: принтер «RawRejecting» не принял задание: "
+                                                          "Destination \"RawRejecting\" is not accepting jobs."));
     }
 }
 

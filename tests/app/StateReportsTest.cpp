@@ -14,6 +14,7 @@
 #include "report/engine/PreviewHost.h"
 #include "report/engine/Report.h"
 #include "report/export/TextExport.h"
+#include "report/runtime/TextRoutines.h"
 #include "report/objects/MemoView.h"
 #include "report/objects/ReportFont.h"
 #include "report/objects/TextMeasure.h"
@@ -365,9 +366,21 @@ TEST_F(StateReports, ASavedReportThatDoesNotReadIsToldInABox)
         scrambled[i] = char(0xFF);
     QStringList log;
     context.OnLog = [&log](const QString& line) { log << line; };
+    // Told as the preview's own "Открыть отчёт" tells it: in the engine's error box, with its title
+    // and icon.
+    struct TBox {
+        QString text, title;
+        int flags;
+    };
+    std::vector<TBox> boxes;
+    context.MessageBox = [&boxes](const QString& text, const QString& title, int flags) {
+        boxes.push_back({text, title, flags});
+        return 1;
+    };
     bool windowShown = false;
     context.ShowPreviewWindow = [&](TrpReport&, const QString&) { windowShown = true; };
-    const QString notAReport = QStringLiteral("Файл не является сохранённым отчётом");
+    // The reader's sentence after the colon, from a small letter.
+    const QString notAReport = QStringLiteral("файл не является сохранённым отчётом");
     struct Case {
         const char* name;
         QByteArray content;
@@ -387,24 +400,24 @@ TEST_F(StateReports, ASavedReportThatDoesNotReadIsToldInABox)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.content);
         }
-        modal.questions.clear();
+        boxes.clear();
         log.clear();
         modal.ThenDialog([path](QDialog& dialog) {
             static_cast<QFileDialog&>(dialog).selectFile(path);
             dialog.accept();
             return int(QDialog::Accepted);
         });
-        modal.ThenAnswer(QMessageBox::Ok);
         actions.Execute(a.acPrint);
-        ASSERT_EQ(modal.questions.size(), 1u);
-        const QString& box = modal.questions.front();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes.front().title, LoadFrResString(context, 55206));
+        EXPECT_EQ(boxes.front().flags, 16) << "the error icon";
+        const QString& box = boxes.front().text;
         const QString start = QStringLiteral("Сохранённый отчёт «%1» не открыт: ").arg(path);
         EXPECT_TRUE(box.startsWith(start)) << box.toStdString();
         EXPECT_GT(box.size(), start.size()) << "a reason follows";
         if (!c.reason.isEmpty()) {
             EXPECT_EQ(box, start + c.reason);
         }
-        EXPECT_EQ(modal.icons.back(), QMessageBox::Warning);
         EXPECT_TRUE(log.contains(box)) << log.join('\n').toStdString();
         EXPECT_FALSE(windowShown);
         EXPECT_EQ(reports->rpReport->Preview(), &preview);
@@ -541,8 +554,9 @@ TEST_F(StateReports, StoredPageSetupIsUsedByTheNextProtocol)
 // back. Across, its columns end at 16 + (89 + 2) + (77 + 2) + 5 x (80 + 2) + 80 = 676 units: a
 // sheet 187.3 mm wide is round(675.65) = 676 units and is kept, 187.2 mm give round(675.29) = 675
 // and fall back, and so does A5 upright, 148 mm or 534 units. On A4 (722 units printable across)
-// the template's right margin of 72 and a stored left one of 144 leave 506 units, two thirds of
-// 758; a left one of 145 leaves 505 (140.0 mm of the 140.3 needed) and gives way.
+// the template's right margin of 72 and a stored left one of 144 (20 and 40 mm at 5 mm to 18 units)
+// leave 140 mm of the 200 mm printable, two thirds of 210; a left one of 145 (40.28 mm) leaves
+// 139.72 mm (told as 139,7) and gives way.
 TEST_F(StateReports, AStoredPaperThatCannotBeUsedFallsBackToTheDefaultAndTheProtocolBuilds)
 {
     QStringList log;
@@ -563,22 +577,22 @@ TEST_F(StateReports, AStoredPaperThatCannotBeUsedFallsBackToTheDefaultAndTheProt
          "Бумаги с кодом 48 из параметров страницы нет у принтера «Virtual printer»: протокол построен на бумаге "
          "A4, 210 x 297 mm"},
         {"a custom sheet one unit short", 256, 2100, 555, 0, 9, 2100, 2970, 72,
-         "Бумага 210 × 55,5 мм из параметров страницы не подходит протоколу: Полосы отчёта «Протокол температур» "
+         "Бумага 210 × 55,5 мм из параметров страницы не подходит протоколу: полосы отчёта «Протокол температур» "
          "не помещаются на листе высотой 55,5 мм: нужен лист высотой не меньше 55,6 мм" + onA4},
         {"a custom sheet with the room the bands need", 256, 2100, 556, 0, 256, 2100, 556, 72, {}},
         {"A5 upright, narrower than the columns", 11, 0, 0, 0, 9, 2100, 2970, 72,
-         "Бумага A5, 148 x 210 mm из параметров страницы не подходит протоколу: Столбцы отчёта «Протокол "
+         "Бумага A5, 148 x 210 mm из параметров страницы не подходит протоколу: столбцы отчёта «Протокол "
          "температур» не помещаются на листе шириной 148,0 мм: нужен лист шириной не меньше 187,3 мм" + onA4},
         // After A4: the printer takes a custom size within a tenth of a millimetre of its own as it.
         {"a custom sheet a unit narrower than the columns", 256, 1872, 2970, 0, 9, 2100, 2970, 72,
-         "Бумага 187,2 × 297 мм из параметров страницы не подходит протоколу: Столбцы отчёта «Протокол "
+         "Бумага 187,2 × 297 мм из параметров страницы не подходит протоколу: столбцы отчёта «Протокол "
          "температур» не помещаются на листе шириной 187,2 мм: нужен лист шириной не меньше 187,3 мм" + onA4},
         {"a custom sheet as wide as the columns", 256, 1873, 2970, 0, 256, 1873, 2970, 72, {}},
         {"A3", 8, 0, 0, 0, 8, 2970, 4200, 72, {}},
         {"A4 with a left margin leaving two thirds", 9, 0, 0, 144, 9, 2100, 2970, 144, {}},
         {"A4 with a left margin leaving less", 9, 0, 0, 145, 9, 2100, 2970, 72,
-         "Поля из параметров страницы не подходят протоколу: Поля оставляют отчёту «Протокол температур» 140,0 мм "
-         "в ширину, а ему нужно не меньше 140,3 мм — две трети листа, иначе его не прочесть. Он построен с полями "
+         "Поля из параметров страницы не подходят протоколу: поля оставляют отчёту «Протокол температур» 139,7 мм "
+         "в ширину, а ему нужно не меньше 140,0 мм — две трети листа, иначе его не прочесть. Он построен с полями "
          "шаблона"},
     };
     for (const Case& c : cases) {
@@ -1203,6 +1217,141 @@ TEST_F(FullBoardReports, TheTextExportKeepsEveryCellApart)
                 runTogether << word;
         EXPECT_TRUE(runTogether.isEmpty()) << runTogether.size() << " words run together, the first: "
                                            << runTogether.mid(0, 5).join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+
+// The two-column protocol of the full board exported as text, with frames and without: every line
+// of every data cell stays in its cell. The rows of cells come down the page in order, each on
+// lines of its own: the first lines of a row's cells make one line of the file, word for word in
+// the cells' order with nothing else on it, their second lines the line right under it, and so on
+// ("32-256-" over "12", whichever grid line the row falls on); a cell's later line overlaps the
+// columns of its first. With frames, drawn in box-drawing characters (the plain set's "-" and
+// "+" are also letters of the values), every stretch of a line between two sides holds at most
+// one cell's line, and the frame pieces above and below a row's lines run unbroken along them.
+TEST_F(FullBoardReports, EveryLineOfACellStaysInItsCellInTheTextExport)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("protocol.txt"));
+    Settings.Print2Column = true;
+    reports->ShowReport({});
+    ASSERT_GT(PageCount(), 1);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QString pieces = QStringLiteral("│─┌┐└┘┴├┬┤┼");
+    const auto isPiece = [&pieces](QChar c) { return pieces.contains(c); };
+    const auto words = [&](QString line) {
+        for (QChar& c : line)
+            if (isPiece(c))
+                c = QLatin1Char(' ');
+        return line.split(blanks, Qt::SkipEmptyParts);
+    };
+    struct TCell {
+        int Left, Top;
+        QStringList Lines;
+    };
+    for (const bool frames : {false, true}) {
+        SCOPED_TRACE(frames ? "with frames" : "without frames");
+        reports->rpTextExport1->ExportFrames = frames;
+        reports->rpTextExport1->UsePseudographic = frames;
+        ASSERT_TRUE(reports->ExportShownPages(*reports->rpTextExport1, file));
+        QFile exported(file);
+        ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+        const QStringList pages = QString::fromUtf8(exported.readAll()).split(QStringLiteral("\f\r\n"));
+        ASSERT_EQ(pages.size(), PageCount() + 1);   // the last form feed ends the file
+        int checked = 0;
+        for (int page = 0; page < PageCount(); ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            const QStringList out = pages[page].split(QStringLiteral("\r\n"));
+            // The data cells of the page by row, each row from left to right.
+            std::map<int, std::vector<TCell>> rows;
+            for (const TPrinted& memo : Printed(page))
+                if (memo.Name.startsWith(QLatin1Char('f')))
+                    rows[memo.Top].push_back(
+                        {memo.Left, memo.Top, memo.Text.isEmpty() ? QStringList() : memo.Text.split('|')});
+            int from = 0;
+            for (auto& [top, cells] : rows) {
+                std::sort(cells.begin(), cells.end(), [](const TCell& a, const TCell& b) { return a.Left < b.Left; });
+                qsizetype lines = 0;
+                for (const TCell& cell : cells)
+                    lines = std::max(lines, cell.Lines.size());
+                // The row's words, line by line.
+                std::vector<QStringList> expected(static_cast<size_t>(lines));
+                for (qsizetype k = 0; k < lines; ++k)
+                    for (const TCell& cell : cells)
+                        if (k < cell.Lines.size())
+                            expected[size_t(k)] += words(cell.Lines[k]);
+                int at = from;
+                while (at < out.size() && words(out[at]) != expected[0])
+                    ++at;
+                ASSERT_LT(at, out.size()) << "no line holds the row at " << top << " alone: "
+                                          << expected[0].join(' ').toStdString();
+                for (qsizetype k = 1; k < lines; ++k) {
+                    ASSERT_LT(at + k, out.size());
+                    EXPECT_EQ(words(out[at + k]), expected[size_t(k)])
+                        << "line " << k + 1 << " of the row at " << top << ": " << out[at + k].toStdString();
+                }
+                // A later line of a cell overlaps the columns of its first: each line found in the
+                // file's line after the lines of the cells left of it.
+                std::vector<std::vector<qsizetype>> columns(cells.size());
+                for (qsizetype k = 0; k < lines; ++k) {
+                    qsizetype after = 0;
+                    for (size_t i = 0; i < cells.size(); ++i) {
+                        if (k >= cells[i].Lines.size() || cells[i].Lines[k].trimmed().isEmpty())
+                            continue;
+                        const QString line = cells[i].Lines[k].trimmed();
+                        const qsizetype column = out[at + k].indexOf(line, after);
+                        ASSERT_GE(column, 0);
+                        columns[i].resize(size_t(k) + 1, -1);
+                        columns[i][size_t(k)] = column;
+                        after = column + line.size();
+                    }
+                }
+                for (size_t i = 0; i < cells.size(); ++i)
+                    for (qsizetype k = 1; k < qsizetype(columns[i].size()); ++k) {
+                        const qsizetype first = columns[i][0], later = columns[i][size_t(k)];
+                        EXPECT_TRUE(first >= 0 && later < first + cells[i].Lines[0].trimmed().size() &&
+                                    first < later + cells[i].Lines[k].trimmed().size())
+                            << "\"" << cells[i].Lines[k].toStdString() << "\" beside \""
+                            << cells[i].Lines[0].toStdString() << "\":\n" << out[at].toStdString() << "\n"
+                            << out[at + k].toStdString();
+                    }
+                if (frames) {
+                    // Between two sides, one cell's line at most; and the edges above and below
+                    // the row's lines are frame pieces wherever a side or text stands.
+                    for (qsizetype k = 0; k < lines; ++k) {
+                        QStringList cellLines;
+                        for (const TCell& cell : cells)
+                            if (k < cell.Lines.size())
+                                cellLines << cell.Lines[k].trimmed();
+                        QString between;
+                        for (const QChar c : out[at + k] + QStringLiteral("│")) {
+                            if (!isPiece(c)) {
+                                between += c;
+                                continue;
+                            }
+                            EXPECT_TRUE(between.trimmed().isEmpty() || cellLines.contains(between.trimmed()))
+                                << "\"" << between.toStdString() << "\" between two sides: " << out[at + k].toStdString();
+                            between.clear();
+                        }
+                    }
+                    ASSERT_GE(at, 1);
+                    ASSERT_LT(at + lines, out.size());
+                    for (const QString& edge : {out[at - 1], out[at + lines]}) {
+                        const QString firstLine = out[at];
+                        const qsizetype last = firstLine.lastIndexOf(QStringLiteral("│"));
+                        for (qsizetype c = firstLine.indexOf(QStringLiteral("│")); c >= 0 && c <= last; ++c)
+                            if (c >= edge.size() || !isPiece(edge[c])) {
+                                ADD_FAILURE() << "frame broken at column " << c << " around the row at " << top
+                                              << ":\n" << edge.toStdString() << "\n" << firstLine.toStdString();
+                                break;
+                            }
+                    }
+                }
+                from = int(at + lines);
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, (kSuspensions + 1) / 2);
     }
 }
 

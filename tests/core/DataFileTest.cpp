@@ -274,12 +274,17 @@ TEST_F(DataFile, NoFileReadsNothing)
     EXPECT_TRUE(Log().empty());
 }
 
+// A folder where the file is expected is told in the system's words, by both readers.
 TEST_F(DataFile, AnUnreadableFileIsReported)
 {
     QDir().mkdir(Path("folder.dxml"));
     THardConfig tree(1, 1, 1);
-    EXPECT_TRUE(LoadDataFile(tree, Path("folder.dxml"), 0, LogSink()).IsPartial());
-    EXPECT_EQ(RedLines().size(), 1u);
+    const TDataFileLoad load = LoadDataFile(tree, Path("folder.dxml"), 0, LogSink());
+    EXPECT_TRUE(load.IsPartial());
+    EXPECT_EQ(load.error, QStringLiteral("Это каталог"));
+    EXPECT_EQ(RedLines(), std::vector<std::string>{
+                              QStringLiteral("При чтении файла \"%1\" ошибка: Это каталог").arg(Path("folder.dxml")).toStdString()});
+    EXPECT_EQ(LoadDataFileByStream(tree, Path("folder.dxml")).error, QStringLiteral("Это каталог"));
 }
 
 TEST_F(DataFile, AFailedSaveLeavesTheFormerFileWhole)
@@ -305,7 +310,7 @@ TEST_F(DataFile, AFailedSaveLeavesTheFormerFileWhole)
         SaveDataFile(big, Path());
     } catch (const Exception& e) {
         failed = true;
-        EXPECT_NE(std::string(e.what()).find("не удаётся записать файл"), std::string::npos) << e.what();
+        EXPECT_EQ(e.what(), QStringLiteral("не удаётся записать файл \"%1\": Файл слишком велик").arg(Path()).toStdString());
     }
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
@@ -351,16 +356,11 @@ TEST_F(DataFile, ASaveThatCannotWriteSaysWhyByTheRealCause)
     const OrdinaryUser user;   // the superuser would be let write the read-only file
     for (const UnwritableCase& c : UnwritableCases(files)) {
         SCOPED_TRACE(c.what);
-        // The data file is written by the program's own replacement, not Qt's safe file: a file
-        // the operator may not write is told in the system's words for a missing right.
-        const QString reason = c.path == QString::fromStdString(files.WithoutRight)
-                                   ? QStringLiteral("Отказано в доступе")
-                                   : c.reason;
         try {
             SaveDataFile(sample.tree, c.path);
             ADD_FAILURE() << "saved";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.what(), QStringLiteral("не удаётся создать файл \"%1\": %2").arg(c.path, reason).toStdString());
+            EXPECT_EQ(e.what(), QStringLiteral("не удаётся создать файл \"%1\": %2").arg(c.path, c.reason).toStdString());
         }
         EXPECT_EQ(Read(c.path), "old");
     }

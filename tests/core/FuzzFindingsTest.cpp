@@ -52,6 +52,12 @@ TEST(DataFileFuzzFindings, EachEndsInAWholeOrAPartialLoadThatSaysWhyAndBothReade
         // sensor, which keeps its own readings.
         {"datafile-name-over-4096-characters-after-a-sensor.dxml", TDataFileLoad::Result::Partial, "ошибка XML в строке 2",
          {0, 0}, own},
+        // A point holding an element whose name has 4,097 characters, then another suspension:
+        // the stream reader stops inside the point, its time and value read, and the next
+        // suspension unread.
+        {"datafile-element-name-over-4096-characters-in-a-point.dxml", TDataFileLoad::Result::Partial,
+         "ошибка XML в строке 2", {1, 2},
+         std::vector{MakePoint(EncodeDateTime(2024, 5, 1, 10, 0, 0, 0), 1), MakePoint(EncodeDateTime(2024, 5, 1, 12, 0, 0, 0), 5)}},
         // UTF-16 without a byte-order mark, starting with a line break: read as UTF-8 it is a NUL
         // at the start of line 2, and nothing is read.
         {"datafile-utf-16-without-byte-order-mark.dxml", TDataFileLoad::Result::Partial, "ошибка XML в строке 2, позиции 1",

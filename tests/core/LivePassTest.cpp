@@ -4,6 +4,7 @@
 
 #include "core/Exchange/SendTH.h"
 #include "core/Exchange/SendTHArc.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,8 @@ TEST_F(LivePassTest, ACommutatorThatNeverAnswersCostsFifteenAttemptsPerBlock)
     pass.AddSilos(Silos(0, 0));
     Run(pass);
 
+    // The line may hear the last silent attempt after the pass has given up on it.
+    ASSERT_TRUE(WaitFor([&] { return sim.commutator().Switches().size() >= 30; }));
     const auto switches = sim.commutator().Switches();
     ASSERT_EQ(switches.size(), 30u);
     for (size_t i = 0; i < switches.size(); ++i)

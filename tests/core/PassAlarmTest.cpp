@@ -3,6 +3,7 @@
 #include "PassTestSupport.h"
 
 #include "core/Exchange/OverlayLog.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +357,8 @@ TEST_F(RelayTest, ARelayThatNeverAnswersIsLoggedPerAttemptAndToldAsAFailure)
     SetValue(*Tit(0, 0, 0), -45);
     sim.AddFault({.address = 0, .faults = {.silent = true}});
     RunPass(true);
+    // The line may hear the last silent attempt after the pass has given up on it.
+    ASSERT_TRUE(WaitFor([&] { return RelaySwitches().size() >= 30; }));
     EXPECT_EQ(RelaySwitches().size(), 30u) << "15 attempts on, 15 off";
     const auto red = LinesIn(kLogError);
     ASSERT_EQ(red.size(), 32u);

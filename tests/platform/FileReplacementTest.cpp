@@ -2,6 +2,7 @@
 // at the next replacement of the same file, and no other file however alike its name; the folder
 // is synced once the new file has its name; a replacement dropped uncommitted leaves nothing.
 #include "platform/posix/AtomicFile.h"
+#include "support/ReadOnlyMount.h"
 #include "support/TestFolder.h"
 
 #include <fcntl.h>
@@ -91,7 +92,9 @@ TEST_F(FileReplacementTest, TheFolderIsSyncedOnceTheNewFileHasItsName)
         EXPECT_EQ(seen, std::vector<std::string>{folder.string() + ": new"});
         EXPECT_EQ(committed, synced);
         // Told, not hidden: the file has its new text, but the disk may not keep its name.
-        EXPECT_EQ(error.rfind("sync the folder " + folder.string(), 0) == 0, !synced) << error;
+        EXPECT_EQ(error.rfind("новый текст записан, но папка \"" + folder.string() + "\" не сохранена на диск", 0) == 0,
+                  !synced)
+            << error;
     }
 }
 
@@ -104,6 +107,61 @@ TEST_F(FileReplacementTest, AReplacementDroppedUncommittedLeavesTheFileAsItWas)
     }
     EXPECT_EQ(ReadFile(target), "old");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"demo.dxml"});
+}
+
+// What keeps a file from being read or written is told by the system's reason in Russian, as the
+// operator reads it after the caller's words that name the file; the nearest places that can be
+// read and written are.
+TEST_F(FileReplacementTest, WhatKeepsAFileFromBeingReadOrWrittenIsToldInRussian)
+{
+    ReadOnlyMount readOnly;
+    ReadOnlyMount full;   // 1 MiB
+    if (!readOnly.Mounted() || !full.Mounted())
+        GTEST_SKIP() << "mounting a file system needs the superuser's right";
+    ASSERT_TRUE(readOnly.MakeReadOnly());
+    fs::create_directory(folder / "folder");
+    std::ofstream(folder / "plain") << "a file, not a folder";
+    const std::string large(2 << 20, 'x');
+
+    const struct {
+        const char* what;
+        fs::path path;
+        std::string told;   // empty: written
+        const std::string* text = nullptr;
+    } writes[] = {
+        {"a writable folder", folder / "new.dxml", ""},
+        {"a read-only file system", fs::path(readOnly.Path()) / "demo.dxml", "Файловая система доступна только для чтения"},
+        {"a file where a folder is expected", folder / "plain" / "demo.dxml", "Это не каталог"},
+        {"a folder where the file is expected", folder / "folder", "Это каталог"},
+        {"a folder that is not there", folder / "missing" / "demo.dxml", "Нет такого файла или каталога"},
+        {"a file that fits the file system", fs::path(full.Path()) / "small.dxml", ""},
+        {"a file larger than the file system", fs::path(full.Path()) / "demo.dxml", "На устройстве не осталось свободного места",
+         &large},
+    };
+    for (const auto& c : writes) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_EQ(WriteFileAtomically(c.path.string(), c.text ? *c.text : "new", &error), c.told.empty());
+        EXPECT_EQ(error, c.told);
+    }
+
+    const struct {
+        const char* what;
+        fs::path path;
+        ReadResult result;
+        std::string told;
+    } reads[] = {
+        {"a file", target, ReadResult::Ok, ""},
+        {"no file", folder / "none.dxml", ReadResult::Missing, ""},
+        {"a folder where the file is expected", folder / "folder", ReadResult::Failed, "Это каталог"},
+        {"a file where a folder is expected", folder / "plain" / "demo.dxml", ReadResult::Failed, "Это не каталог"},
+    };
+    for (const auto& c : reads) {
+        SCOPED_TRACE(c.what);
+        std::string octets, error;
+        EXPECT_EQ(ReadWholeFile(c.path.string(), octets, &error), c.result);
+        EXPECT_EQ(error, c.told);
+    }
 }
 
 } // namespace

@@ -74,10 +74,12 @@ QByteArray MetafileWithLongRecord()
     return emf;
 }
 
+// The octets are made when the case runs: the largest take 64 MB, which every start of the
+// program would otherwise fill while the cases are listed.
 struct BrokenCase {
     const char* name;
     TrpGraphicKind kind;
-    QByteArray data;
+    QByteArray (*data)();
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os)
@@ -90,7 +92,7 @@ class BrokenGraphics : public ::testing::TestWithParam<BrokenCase> {};
 TEST_P(BrokenGraphics, DecodeToNothingWithAReason)
 {
     const BrokenCase& c = GetParam();
-    const TrpGraphic graphic(c.kind, c.data);
+    const TrpGraphic graphic(c.kind, c.data());
     EXPECT_FALSE(graphic.Decode());
     EXPECT_FALSE(graphic.Error().isEmpty());
     EXPECT_TRUE(graphic.Size().isEmpty());
@@ -104,14 +106,15 @@ TEST_P(BrokenGraphics, DecodeToNothingWithAReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Samples, BrokenGraphics,
-    ::testing::Values(BrokenCase{"garbage_bitmap", gkBitmap, QByteArray(300, '\x07')},
-                      BrokenCase{"truncated_png", gkBitmap, SampleImageFile("PNG", Qt::red).left(40)},
-                      BrokenCase{"png_called_jpeg", gkJpeg, SampleImageFile("PNG", Qt::red)},
-                      BrokenCase{"huge_dimensions", gkBitmap, HugeBitmapHeader()},
-                      BrokenCase{"oversized_octets", gkBitmap, QByteArray(kMaxGraphicBytes + 1, '\0')},
-                      BrokenCase{"metafile_record_past_end", gkMetafile, MetafileWithLongRecord()},
-                      BrokenCase{"truncated_metafile", gkMetafile, SampleMetafile(qRgb(255, 0, 0)).left(120)},
-                      BrokenCase{"bitmap_called_metafile", gkMetafile, SampleImageFile("BMP", Qt::red)}),
+    ::testing::Values(
+        BrokenCase{"garbage_bitmap", gkBitmap, [] { return QByteArray(300, '\x07'); }},
+        BrokenCase{"truncated_png", gkBitmap, [] { return SampleImageFile("PNG", Qt::red).left(40); }},
+        BrokenCase{"png_called_jpeg", gkJpeg, [] { return SampleImageFile("PNG", Qt::red); }},
+        BrokenCase{"huge_dimensions", gkBitmap, [] { return HugeBitmapHeader(); }},
+        BrokenCase{"oversized_octets", gkBitmap, [] { return QByteArray(kMaxGraphicBytes + 1, '\0'); }},
+        BrokenCase{"metafile_record_past_end", gkMetafile, [] { return MetafileWithLongRecord(); }},
+        BrokenCase{"truncated_metafile", gkMetafile, [] { return SampleMetafile(qRgb(255, 0, 0)).left(120); }},
+        BrokenCase{"bitmap_called_metafile", gkMetafile, [] { return SampleImageFile("BMP", Qt::red); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Graphic, EmptyDataOrKindNoneIsAnEmptyGraphic)

@@ -17,20 +17,24 @@
 
 namespace {
 
+// Margins go between page units and hundredths of a millimetre at 18 units to 5 mm: 20 units are
+// 555.56 hundredths, 15 are 416.67, 10 are 277.78, 18 are 500 and the templates' 72 are 2000, each
+// shown to the nearest hundredth. A margin typed comes back as typed, to the hundredth the field
+// shows (44,50 mm are 160.2 units, not the 160 that read as 44,44 mm), and a whole number of units
+// shown and confirmed unchanged stays that number.
 TEST(PageSetup, MarginsBetweenPageUnitsAndHundredthsOfAMillimetre)
 {
     const struct {
         int units, hundredths;
-    } toDialog[] = {{20, 555}, {15, 416}, {10, 277}, {0, 0}, {18, 500}, {36, 1000}};
+    } toDialog[] = {{20, 556}, {15, 417}, {10, 278}, {0, 0}, {18, 500}, {36, 1000}, {72, 2000}};
     for (const auto& c : toDialog)
         EXPECT_EQ(PageUnitsToHundredthsMm(c.units), c.hundredths) << c.units;
-    const struct {
-        int hundredths, units;
-    } fromDialog[] = {{1000, 36}, {555, 20}, {416, 15}, {277, 10}, {500, 18}, {13, 0}, {14, 1}, {0, 0}};
-    for (const auto& c : fromDialog)
-        EXPECT_EQ(HundredthsMmToPageUnits(c.hundredths), c.units) << c.hundredths;
-    for (int units = 0; units <= 400; ++units)
-        ASSERT_EQ(HundredthsMmToPageUnits(PageUnitsToHundredthsMm(units)), units) << "a margin confirmed stays";
+    EXPECT_NEAR(HundredthsMmToPageUnits(4450), 160.2, 1e-9);
+    EXPECT_NEAR(HundredthsMmToPageUnits(1000), 36, 1e-9);
+    for (int hundredths = 0; hundredths <= 50000; ++hundredths)
+        ASSERT_EQ(PageUnitsToHundredthsMm(HundredthsMmToPageUnits(hundredths)), hundredths) << "typed, reopened";
+    for (int units = 0; units <= 1800; ++units)
+        ASSERT_EQ(std::lround(HundredthsMmToPageUnits(PageUnitsToHundredthsMm(units))), units) << "confirmed, kept";
 }
 
 TEST(PageSetup, TheDialogStartsAtThePrintersPaperAndGivesTheChoices)
@@ -92,9 +96,9 @@ TEST(PageSetup, ACustomSizeIsAskedInMillimetresAndOkTakesOnlyASheetTheCheckAccep
     dialog.RBPortrait->setChecked(true);
 
     std::vector<int> heights;
-    QMargins checkedMargins;
+    QMarginsF checkedMargins;
     std::vector<int> tenths;
-    dialog.CheckSheet = [&](const TrpSheet& sheet, const QMargins& margins) {
+    dialog.CheckSheet = [&](const TrpSheet& sheet, const QMarginsF& margins) {
         heights.push_back(sheet.Geometry.PageHeight);
         tenths.push_back(sheet.Height);
         checkedMargins = margins;
@@ -114,7 +118,11 @@ TEST(PageSetup, ACustomSizeIsAskedInMillimetresAndOkTakesOnlyASheetTheCheckAccep
     EXPECT_EQ(dialog.result(), mrOk);
     EXPECT_EQ(heights, (std::vector<int>{399, 400}));
     EXPECT_EQ(tenths, (std::vector<int>{1107, 1108})) << "the sheet as chosen";
-    EXPECT_EQ(checkedMargins, QMargins(36, 20, 0, 10)) << "in page units";
+    // In page units, as typed: 10 mm are 36, 5.55 mm 19.98, 2.77 mm 9.972.
+    EXPECT_NEAR(checkedMargins.left(), 36, 1e-9);
+    EXPECT_NEAR(checkedMargins.top(), 19.98, 1e-9);
+    EXPECT_EQ(checkedMargins.right(), 0);
+    EXPECT_NEAR(checkedMargins.bottom(), 9.972, 1e-9);
     EXPECT_EQ(printer.PaperSize, kPaperA4) << "the caller applies the paper";
     EXPECT_EQ(dialog.PaperHeight(), 1108);
 }

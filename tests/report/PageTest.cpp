@@ -29,6 +29,14 @@ int TenthsOf(int units)
     return int(std::lround(units * 254 / 91.6256157635468));
 }
 
+// A sheet's printable area as its geometry in page units gives it, in millimetres.
+void TakePrintableFromGeometry(TrpSheet& sheet)
+{
+    const TPaperGeometry& g = sheet.Geometry;
+    const double mm = 25.4 / 91.6256157635468;
+    sheet.Printable = QRectF(g.OffsetX * mm, g.OffsetY * mm, g.PrintWidth * mm, g.PrintHeight * mm);
+}
+
 class DesignPage : public ::testing::Test {
 protected:
     void SetUp() override
@@ -222,9 +230,10 @@ TEST_F(DesignPage, TheRoomItsBandsNeedDecidesWhetherASheetTakesThem)
     };
     const Room rooms[] = {
         // With the margins off the page is drawn into what the margins leave of the printable
-        // area (165 high here), at least two thirds of the sheet: 134 of 201.
-        {false, 201, {72, 16, 72, 15}, true},
-        {false, 201, {72, 16, 72, 16}, false},
+        // area (165 units high here, 45.74 mm), at least two thirds of the sheet's 55.7 mm, 37.14 mm:
+        // 30 units of margins (8.33 mm at 5 mm to 18) leave 37.41 mm, 31 (8.61 mm) 37.13 mm.
+        {false, 201, {72, 15, 72, 15}, true},
+        {false, 201, {72, 16, 72, 15}, false},
         {false, 200, {}, false},
         {true, 201 + 36, {}, true},
         {true, 200 + 36, {}, false},
@@ -236,6 +245,7 @@ TEST_F(DesignPage, TheRoomItsBandsNeedDecidesWhetherASheetTakesThem)
         sheet.Geometry.PageHeight = r.pageHeight;
         sheet.Geometry.PrintHeight = r.pageHeight - 36;
         sheet.Height = TenthsOf(r.pageHeight);
+        TakePrintableFromGeometry(sheet);
         const QString refusal = BandsRoomRefusal(protocol, sheet, r.margins);
         EXPECT_EQ(refusal.isEmpty(), r.fits) << r.pageHeight << " " << refusal.toStdString();
     }
@@ -245,6 +255,7 @@ TEST_F(DesignPage, TheRoomItsBandsNeedDecidesWhetherASheetTakesThem)
     p->BottomMargin = 10;
     sheet.Geometry.PageHeight = 241;
     sheet.Height = TenthsOf(241);
+    TakePrintableFromGeometry(sheet);
     EXPECT_TRUE(BandsRoomRefusal(protocol, sheet).isEmpty());
     p->BottomMargin = 11;
     EXPECT_FALSE(BandsRoomRefusal(protocol, sheet).isEmpty());
@@ -317,6 +328,7 @@ TEST_F(DesignPage, TheRoomItsColumnsNeedDecidesWhetherASheetTakesThem)
         sheet.Geometry.PageWidth = r.pageWidth;
         sheet.Geometry.PrintWidth = r.pageWidth - 36;
         sheet.Width = TenthsOf(r.pageWidth);
+        TakePrintableFromGeometry(sheet);
         const QString refusal = BandsRoomRefusal(report, sheet, r.margins);
         EXPECT_EQ(refusal.isEmpty(), r.fits) << refusal.toStdString();
         if (!r.fits) {
@@ -332,9 +344,10 @@ TEST_F(DesignPage, TheRoomItsColumnsNeedDecidesWhetherASheetTakesThem)
 // 143.0 mm are round(1430 / 2.77215) = round(515.85) = 516 units, 142.9 mm round(515.48) = 515.
 // With margins of 72 units on either side the sheet needs 516 - 72 + 72 = 588 units: 162.9 mm
 // are round(587.63) = 588, 162.8 mm round(587.27) = 587. The margins of a page laid out on the
-// whole sheet leave it two thirds of A4: 506 of 758 units across (140.3 mm), 714 of 1071 down
-// (197.9 mm), of the 722 x 1035 printable; 218 across leave 504 (139.7 mm), 322 down 713
-// (197.7 mm).
+// whole sheet leave it two thirds of A4, 140,0 mm across and 198,0 mm down, of the 200 x 287 mm the
+// virtual printer prints on, margins at 5 mm to 18 units: 216 units across are 60 mm and leave
+// 140 mm, 218 are 60.56 mm and leave 139.44 mm (told as 139,4); 320 down are 88.89 mm and leave
+// 198.11 mm, 321 are 89.17 mm and leave 197.83 mm (told as 197,8).
 TEST_F(DesignPage, ARefusalTellsTheSheetAndTheLeastSheetAsCompared)
 {
     TrpReport report(context);
@@ -363,11 +376,11 @@ TEST_F(DesignPage, ARefusalTellsTheSheetAndTheLeastSheetAsCompared)
          "шириной не меньше 162,9 мм"},
         {"A4, 216 units of margins across", false, 2100, {108, 0, 108, 0}, nullptr},
         {"A4, 218 units of margins across", false, 2100, {109, 0, 109, 0},
-         "Поля оставляют отчёту «Протокол температур» 139,7 мм в ширину, а ему нужно не меньше 140,3 мм — две трети "
+         "Поля оставляют отчёту «Протокол температур» 139,4 мм в ширину, а ему нужно не меньше 140,0 мм — две трети "
          "листа, иначе его не прочесть"},
-        {"A4, 321 units of margins down", false, 2100, {0, 161, 0, 160}, nullptr},
-        {"A4, 322 units of margins down", false, 2100, {0, 161, 0, 161},
-         "Поля оставляют отчёту «Протокол температур» 197,7 мм в высоту, а ему нужно не меньше 197,9 мм — две трети "
+        {"A4, 320 units of margins down", false, 2100, {0, 160, 0, 160}, nullptr},
+        {"A4, 321 units of margins down", false, 2100, {0, 161, 0, 160},
+         "Поля оставляют отчёту «Протокол температур» 197,8 мм в высоту, а ему нужно не меньше 198,0 мм — две трети "
          "листа, иначе его не прочесть"},
     };
     for (const Case& c : cases) {
@@ -381,7 +394,62 @@ TEST_F(DesignPage, ARefusalTellsTheSheetAndTheLeastSheetAsCompared)
         sheet.Geometry.OffsetX = sheet.Geometry.OffsetY = 18;
         sheet.Geometry.PrintWidth = sheet.Geometry.PageWidth - 36;
         sheet.Geometry.PrintHeight = 1035;
+        sheet.Printable = QRectF(5, 5, c.sheetTenths / 10.0 - 10, 287);
         EXPECT_EQ(BandsRoomRefusal(report, sheet, c.margins).toStdString(), c.refusal ? c.refusal : "");
+    }
+}
+
+// Margins as typed, on the sheets as chosen: a page laid out on the whole sheet needs two thirds
+// of it between its margins, compared to the hundredth of a millimetre the margins are typed in.
+// The virtual printer prints A4 on 200 x 287 mm (a 5 mm border); a printer at 600 dpi with
+// 100 pixels unprinted on every side on 201.5067 x 288.5440 mm of 4960 x 7016 pixels (4.2333 mm
+// a border). Two thirds of A4 are 140,0 mm across and 198,0 mm down on either, of A5 98.667 mm
+// across, told as 98,7; a room refused is told rounded down (139.99 as 139,9), so that it never
+// reads as what it lacks.
+TEST_F(DesignPage, TypedMarginsLeaveTwoThirdsOfTheSheet)
+{
+    TrpReport report(context);
+    report.Title = QStringLiteral("Протокол температур");
+    TrpPage* p = report.AddPage();
+    p->MarginsOn = false;
+    const auto onVirtual = [](int widthTenths, int heightTenths) {
+        TrpSheet sheet;
+        sheet.Width = widthTenths;
+        sheet.Height = heightTenths;
+        sheet.Printable = QRectF(5, 5, widthTenths / 10.0 - 10, heightTenths / 10.0 - 10);
+        return sheet;
+    };
+    TrpSheet at600;
+    at600.Width = 2100;
+    at600.Height = 2970;
+    at600.Printable = QRectF(4.2333, 4.2333, 201.5067, 288.5440);
+    const TrpSheet a4 = onVirtual(2100, 2970), a4Landscape = onVirtual(2970, 2100), a5 = onVirtual(1480, 2100);
+    const QString told = QStringLiteral("Поля оставляют отчёту «Протокол температур» %1 мм %2, а ему нужно не "
+                                        "меньше %3 мм — две трети листа, иначе его не прочесть");
+    struct Case {
+        const char* what;
+        const TrpSheet& sheet;
+        int left, top, right, bottom;   // hundredths of a millimetre, as typed
+        QString refusal;                // none: taken
+    };
+    const Case cases[] = {
+        {"A4, 60,00 mm across", a4, 3000, 0, 3000, 0, {}},
+        {"A4, 60,01 mm across", a4, 3000, 0, 3001, 0, told.arg("139,9", "в ширину", "140,0")},
+        {"A4, 89,00 mm down", a4, 0, 4450, 0, 4450, {}},
+        {"A4, 89,01 mm down", a4, 0, 4450, 0, 4451, told.arg("197,9", "в высоту", "198,0")},
+        {"A4, 95 and 95 mm across", a4, 9500, 0, 9500, 0, told.arg("10,0", "в ширину", "140,0")},
+        {"A4 on a printer, 61,51 mm across", at600, 3075, 0, 3076, 0, {}},
+        {"A4 on a printer, 61,52 mm across", at600, 3076, 0, 3076, 0, told.arg("139,9", "в ширину", "140,0")},
+        {"A4 lying, 89,00 mm across", a4Landscape, 4450, 0, 4450, 0, {}},
+        {"A4 lying, 89,01 mm across", a4Landscape, 4450, 0, 4451, 0, told.arg("197,9", "в ширину", "198,0")},
+        {"A5, 39,33 mm across", a5, 1966, 0, 1967, 0, {}},
+        {"A5, 39,34 mm across", a5, 1967, 0, 1967, 0, told.arg("98,6", "в ширину", "98,7")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto units = [](int hundredths) { return MmToPageUnits(hundredths / 100.0); };
+        const QMarginsF margins(units(c.left), units(c.top), units(c.right), units(c.bottom));
+        EXPECT_EQ(MarginsRoomRefusal(report, c.sheet, margins).toStdString(), c.refusal.toStdString());
     }
 }
 
@@ -425,6 +493,7 @@ TEST_F(DesignPage, PreparedPagesAreJudgedByWhatTheyDraw)
         sheet.Geometry.OffsetX = sheet.Geometry.OffsetY = 18;
         sheet.Geometry.PrintWidth = sheet.Geometry.PageWidth - 36;
         sheet.Geometry.PrintHeight = 1035;
+        TakePrintableFromGeometry(sheet);
         return sheet;
     };
     const QString caption = QStringLiteral("протокол.rpp");

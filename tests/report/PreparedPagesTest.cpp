@@ -432,6 +432,45 @@ TEST_F(PreparedReportFiles, AFailedSaveKeepsThePreviousFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("previous.rpp")});
 }
 
+// What keeps a prepared report from being read or written is told in the system's words, in
+// Russian; the pages stay as they were.
+TEST_F(PreparedReportFiles, WhatTheSystemRefusesIsToldInItsOwnWords)
+{
+    Pages().AddPage(*design);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.rpp")));
+    {
+        QFile plain(Path("plain"));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* what;
+        QString path;
+        QString reason;
+    } places[] = {
+        {"a folder where the file is expected", Path("folder.rpp"), QStringLiteral("Это каталог")},
+        {"a file where a folder is expected", Path("plain/report.rpp"), QStringLiteral("Это не каталог")},
+        {"no file", Path("none.rpp"), QStringLiteral("Нет такого файла или каталога")},
+    };
+    for (const auto& c : places) {
+        SCOPED_TRACE(c.what);
+        try {
+            Pages().LoadFromFile(c.path);
+            ADD_FAILURE() << "read";
+        } catch (const EReadError& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(c.path, c.reason));
+        }
+        EXPECT_EQ(Pages().Count(), 1);
+        if (&c == &places[2])
+            continue;   // a new file is made where there was none
+        try {
+            Pages().SaveToFile(c.path);
+            ADD_FAILURE() << "written";
+        } catch (const EWriteError& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Не удалось записать файл \"%1\": %2").arg(c.path, c.reason));
+        }
+    }
+}
+
 TEST_F(PreparedReportFiles, ADamagedObjectStreamFailsThatPageOnly)
 {
     Pages().AddPage(*design);

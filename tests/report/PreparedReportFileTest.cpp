@@ -17,7 +17,7 @@ namespace {
 
 TrpPreparedPaper Paper(int size, int width, int height, uint8_t orientation, int bin, bool marginsOn, int margin)
 {
-    return TrpPreparedPaper{size, width, height, orientation, bin, marginsOn, margin, margin + 1, margin + 2, margin + 3};
+    return TrpPreparedPaper{size, width, height, orientation, bin, marginsOn, double(margin), margin + 1.0, margin + 2.0, margin + 3.0};
 }
 
 bool SamePaper(const TrpPreparedPaper& a, const TrpPreparedPaper& b)

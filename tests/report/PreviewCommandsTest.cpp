@@ -227,7 +227,8 @@ TEST_F(PreviewCommands, PageSetupRebuildsWithTheMarginsAndPaperChosen)
     ShowBuilt();
     form.PgDownClick();
     WhenShown<TrpPageSetupForm>([](TrpPageSetupForm& dialog) {
-        EXPECT_EQ(dialog.Margins(), QMargins(555, 416, 277, 277));
+        // 20, 15 and 10 units at 5 mm to 18, to the nearest hundredth.
+        EXPECT_EQ(dialog.Margins(), QMargins(556, 417, 278, 278));
         dialog.Button2->click();
     });
     form.PageSetupBtnClick();
@@ -240,7 +241,7 @@ TEST_F(PreviewCommands, PageSetupRebuildsWithTheMarginsAndPaperChosen)
         dialog.Button1->click();
     });
     form.PageSetupBtnClick();
-    EXPECT_EQ(Design().LeftMargin, 36);
+    EXPECT_EQ(Design().LeftMargin, 36) << "10 mm as typed";
     EXPECT_EQ(Design().TopMargin, 15) << "a margin confirmed unchanged stays";
     EXPECT_EQ(Design().Orientation, poLandscape);
     ASSERT_GT(form.PageCount(), 0);
@@ -393,7 +394,7 @@ TEST_F(PreviewCommands, PageSetupLeavesPagesOpenedFromAFile)
     const QStringList opened = ShownTexts();
     table.First();
     table.Delete();
-    const int ownMargin = Design().LeftMargin;
+    const double ownMargin = Design().LeftMargin;
     WhenShown<TrpPageSetupForm>([](TrpPageSetupForm& dialog) {
         dialog.ELeft->setValue(10.0);
         dialog.Button1->click();

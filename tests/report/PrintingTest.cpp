@@ -177,11 +177,12 @@ TEST_F(VirtualPrinting, CancelAndUnwritableFilesLeaveNoHalfFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"protocol.pdf"});
     EXPECT_TRUE(messages.isEmpty());
 
-    // A folder that is not there: told, with the file's name and why.
+    // A folder that is not there: told, with the file's name and why in the system's words.
     fileName = dir.filePath(QStringLiteral("missing/protocol.pdf"));
     EXPECT_FALSE(report.PrintReportPages(QString(), 1, true, ppAll));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(fileName)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral(": Не удалось записать файл \"%1\": Нет такого файла или каталога").arg(fileName)))
+        << messages[0].toStdString();
 
     // No file chosen: nothing printed, nothing said.
     messages.clear();

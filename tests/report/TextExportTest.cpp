@@ -87,6 +87,17 @@ TEST_F(TextExport, LaysPagesOutOnTheCharacterGrid)
          {{Framed(13, 52, 0, "AB"), Framed(52, 91, 0, "CD"), Framed(13, 52, 1, "EF"), Framed(52, 91, 1, "GH")}},
          [](TrpTextExport& f) { f.ExportFrames = f.UsePseudographic = true; },
          {" ┌─────┬─────┐ ", " │AB   │CD   │ ", " ├─────┼─────┤ ", " │EF   │GH   │ ", " └─────┴─────┘ ", "\f"}},
+        // A cell's second line goes under its first and the cell beside it runs on down with it, so
+        // that the row's frames close on one line.
+        {"a cell of two lines beside one of one",
+         {{TMemoPlacement{13, 0, 38, 40, {"AB", "CD"}, frAllSides}, TMemoPlacement{52, 0, 38, 40, {"EF"}, frAllSides}}},
+         [](TrpTextExport& f) { f.ExportFrames = f.UsePseudographic = true; },
+         {" ┌─────┬─────┐ ", " │AB   │EF   │ ", " │CD   │     │ ", " └─────┴─────┘ ", "\f"}},
+        // A cell without text keeps its frame, and so its neighbour's side.
+        {"an empty cell",
+         {{TMemoPlacement{13, 0, 38, 20, {}, frAllSides}, TMemoPlacement{52, 0, 38, 20, {"CD"}, frAllSides}}},
+         [](TrpTextExport& f) { f.ExportFrames = f.UsePseudographic = true; },
+         {" ┌─────┬─────┐ ", " │     │CD   │ ", " └─────┴─────┘ ", "\f"}},
         {"kill empty lines", {{At(0, 2, "X")}}, {}, {"X", "\f"}},
         // Text of blanks or an empty memo line is no text either.
         {"kill lines of blanks", {{At(0, 0, "A"), At(4, 1, "  "), At(6, 2, ""), At(0, 3, "B")}}, {},

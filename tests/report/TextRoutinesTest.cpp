@@ -80,4 +80,22 @@ TEST(TextRoutines, ResourceStringsComeFromTheLocale)
     EXPECT_EQ(LoadFrResString(context, 55206), QStringLiteral("Error"));
 }
 
+// A sentence told after a colon: a small first letter, no closing point; an abbreviation keeps
+// its capitals.
+TEST(TextRoutines, SentencesAfterAColon)
+{
+    const struct {
+        const char* sentence;
+        const char* clause;
+    } cases[] = {
+        {"Поля оставляют отчёту 10,0 мм в ширину", "поля оставляют отчёту 10,0 мм в ширину"},
+        {"Не удалось открыть файл \"a.rpp\": No such file or directory.", "не удалось открыть файл \"a.rpp\": No such file or directory"},
+        {"RTF слишком велик", "RTF слишком велик"},
+        {"Ждите...", "ждите..."},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AsClause(QString::fromUtf8(c.sentence)).toStdString(), c.clause);
+}
+
 }  // namespace

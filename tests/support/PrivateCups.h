@@ -1,12 +1,14 @@
 #pragma once
 // A CUPS server of the test's own: cupsd started in a temporary folder, listening only on a
-// socket there, with three queues, and the test process (and what it starts) pointed at it
+// socket there, with four queues, and the test process (and what it starts) pointed at it
 // through CUPS_SERVER for the fixture's life. No system-wide server is asked or touched.
 //
 // - "FilePrinter" (the default): a driver that lists A4, A5, A3, Letter and B5 and takes custom
 //   sizes; each job's document is copied as it is into OutputFile("FilePrinter").
 // - "RawQueue": a queue without a driver, which names no paper.
 // - "Rejecting": the FilePrinter's driver on a queue that does not accept jobs.
+// - "RawRejecting": a queue without a driver that does not accept jobs; asked for its driver, the
+//   server answers "Not Found".
 //
 // Jobs stay in the server's history, so a test reads what a job asked for (JobAttributes).
 // Without cupsd on the machine (Debian package cups-daemon) Started() is false and Why() says so;
@@ -152,7 +154,7 @@ private:
         // The driver's only filter hands the document over unchanged.
         const QByteArray copy = "#!/bin/sh\nexec cat \"${6:--}\"\n";
         const QByteArray queues = Queue("FilePrinter", true, true, true) + Queue("RawQueue", false, true, false) +
-                                  Queue("Rejecting", true, false, false);
+                                  Queue("Rejecting", true, false, false) + Queue("RawRejecting", false, false, false);
         return Write("root/cupsd.conf", cupsd) && Write("root/cups-files.conf", files) && Write("bin/copy", copy, 0755) &&
                Write("root/printers.conf", queues, 0600) && Write("root/ppd/FilePrinter.ppd", Driver()) &&
                Write("root/ppd/Rejecting.ppd", Driver());
@@ -221,7 +223,7 @@ private:
         cups_dest_t* dests = nullptr;
         const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
         cupsFreeDests(count, dests);
-        return count == 3;
+        return count == 4;
     }
 
     void Stop()

@@ -54,3 +54,9 @@ void WriteScratchFile(const QString& path, const QByteArray& octets)
         std::abort();
     }
 }
+
+void FuzzFault(const char* fault, const std::string& detail)
+{
+    std::fprintf(stderr, "%s: %s\n", fault, detail.c_str());
+    std::abort();
+}

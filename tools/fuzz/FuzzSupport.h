@@ -4,6 +4,7 @@
 // scratch folder for readers that take a file name.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +17,10 @@ QString ScratchPath(const QString& name);
 
 // Writes the octets as the whole file.
 void WriteScratchFile(const QString& path, const QByteArray& octets);
+
+// A fault the target found beyond a crash: told on the standard error as "<fault>: <detail>", and
+// the process aborted, so that libFuzzer keeps the input.
+[[noreturn]] void FuzzFault(const char* fault, const std::string& detail);
 
 inline QByteArray FuzzInput(const uint8_t* data, size_t size)
 {

@@ -11,7 +11,8 @@
 # Targets: rpp (prepared report: load, restore, draw, text and RTF export), template (read and
 # build), rtf (the RTF reader), wmf (an old Windows metafile picture: checked, converted, drawn),
 # datafile (.dxml, its fast and stream readers, which must agree), settings (the INI file, read,
-# written back and read again), layout (SiloBins.xml).
+# written back and read again), layout (SiloBins.xml), owed (the automatic export's kept list of
+# owed rows, read, written back and read again).
 # A run keeps what it learns in build-fuzz/corpus/<target> and writes each input that crashed,
 # hung (-timeout, 10 s) or took too much memory (-rss_limit_mb, 512 MB) into
 # build-fuzz/findings/<target>/; run the target on that file alone to see the fault again:
@@ -19,7 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build-fuzz
-targets=(rpp template rtf wmf datafile settings layout)
+targets=(rpp template rtf wmf datafile settings layout owed)
 
 usage()
 {

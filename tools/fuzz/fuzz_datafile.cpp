@@ -9,8 +9,6 @@
 #include "core/Device/HardConfig.h"
 #include "tools/fuzz/FuzzSupport.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,8 +44,7 @@ bool SamePoints(const std::vector<TTITPoint>& a, const std::vector<TTITPoint>& b
 
 [[noreturn]] void Disagree(const std::string& what)
 {
-    std::fprintf(stderr, "The data file's readers disagree: %s\n", what.c_str());
-    std::abort();
+    FuzzFault("The data file's readers disagree", what);
 }
 
 } // namespace

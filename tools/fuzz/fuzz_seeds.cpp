@@ -4,7 +4,8 @@
 // rpp: the sample report built and saved; template: the sample report's template and the state
 // reports'; rtf: the sample's rich text and its RTF export; wmf: small old Windows metafiles, each
 // with a record carrying a bitmap, one of every kind of record and of bitmap; datafile, settings,
-// layout: a small tree's readings, the settings of a default record, a board of two frames.
+// layout, owed: a small tree's readings, the settings of a default record, a board of two frames,
+// a kept list of owed rows.
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
@@ -20,6 +21,7 @@
 #include "app/board/BinPanel.h"
 #include "app/board/FrameSiloBin.h"
 #include "app/board/SiloBinLayout.h"
+#include "app/files/OwedReadings.h"
 #include "app/settings/SettingsSections.h"
 #include "app/users/User.h"
 #include "app/users/UserStorage.h"
@@ -264,6 +266,19 @@ void WriteLayoutSeed(const QString& root)
     Write(TargetFolder(root, "layout"), QStringLiteral("SiloBins.xml"), SiloBinLayoutText({&first, &second}));
 }
 
+void WriteOwedSeed(const QString& root)
+{
+    TOwedReadings owed;
+    owed.Target = OwedTarget(QStringLiteral("Provider=SQLite;Data Source=/var/lib/grain.db"), QStringLiteral("Readings"));
+    owed.Newest[{QStringLiteral("Силос «1» <&>"), 1, 2, 3}] = 45413.5;
+    owed.Newest[{QStringLiteral("1-1"), 1, 1, 1}] = 45413.25;
+    owed.Unsent.insert({QStringLiteral("Силос «1» <&>"), 1, 2, 3, 45413.375});
+    owed.Unsent.insert({QStringLiteral("1-1"), 1, 1, 1, 1.0 / 3});
+    const QString path = ScratchPath(QStringLiteral("data.dxml.autoexport"));
+    WriteOwedReadings(path, owed);
+    Write(TargetFolder(root, "owed"), QStringLiteral("data.dxml.autoexport"), ReadFile(path));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -279,5 +294,6 @@ int main(int argc, char* argv[])
     WriteDataFileSeed(root);
     WriteSettingsSeed(root);
     WriteLayoutSeed(root);
+    WriteOwedSeed(root);
     return 0;
 }

@@ -20,8 +20,6 @@
 #include "platform/posix/IniFile.h"
 #include "tools/fuzz/FuzzSupport.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,8 +59,7 @@ TSettingsRead ReadAll(const IniFile& ini)
 
 [[noreturn]] void Fail(const std::string& what)
 {
-    std::fprintf(stderr, "The settings do not read back as written: %s\n", what.c_str());
-    std::abort();
+    FuzzFault("The settings do not read back as written", what);
 }
 
 // Writes into a new file at path, as the closing writes, and gives its text.
