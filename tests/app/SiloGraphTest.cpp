@@ -31,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -39,6 +40,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -68,6 +70,44 @@ bool Inked(QRgb pixel, QRgb bare)
 {
     return std::abs(qRed(pixel) - qRed(bare)) + std::abs(qGreen(pixel) - qGreen(bare)) +
                std::abs(qBlue(pixel) - qBlue(bare)) > 96;
+}
+
+// Two pictures of the chart against the bare one without its series: how many pixels the series
+// change plainly in the one image (a faint fringe of antialiasing depends on where in the pixel a
+// line or mark falls) with none so changed next to them in the other.
+struct TInkCompared {
+    int Inked = 0;   // in the first
+    int Alone = 0;
+};
+
+TInkCompared CompareInk(const QImage& a, const QImage& b, const QImage& bare)
+{
+    const auto inked = [&](const QImage& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && Inked(image.pixel(x, y), bare.pixel(x, y));
+    };
+    const auto inkedNear = [&](const QImage& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (inked(image, x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    TInkCompared compared;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            compared.Inked += inked(a, x, y);
+            compared.Alone += (inked(a, x, y) && !inkedNear(b, x, y)) || (inked(b, x, y) && !inkedNear(a, x, y));
+        }
+    return compared;
+}
+
+// Two years of hourly polls, a slow wave with a quick ripple: many polls to each pixel column.
+std::vector<TTITPoint> TwoYearsOfPolls()
+{
+    std::vector<TTITPoint> points;
+    for (int i = 0; i < 2 * 365 * 24; ++i)
+        points.push_back(Point(kDay + i * kHour, 10 + 5 * std::sin(i / 300.0) + (i % 3) * 0.2));
+    return points;
 }
 
 bool LegendShows(QAbstractSeries* series)
@@ -269,10 +309,8 @@ TEST_F(SiloGraphTest, ShowsEverySensorOfTheSuspensionAndHidesTheRest)
 // to show them, drawn alike to within a pixel, and a wider plot gets more.
 TEST_F(SiloGraphTest, YearsOfPollsArePlottedAsThePixelsShowThem)
 {
-    constexpr int kPoints = 2 * 365 * 24;
-    std::vector<TTITPoint> points;
-    for (int i = 0; i < kPoints; ++i)
-        points.push_back(Point(kDay + i * kHour, 10 + 5 * std::sin(i / 300.0) + (i % 3) * 0.2));
+    const std::vector<TTITPoint> points = TwoYearsOfPolls();
+    const int kPoints = static_cast<int>(points.size());
     silos->GetTIT(0)->AssignPoints(points);
     graph.ShowSilo(silos);
     const auto columns = [&] { return static_cast<int>(std::ceil(graph.chart()->plotArea().width() * graph.devicePixelRatioF())); };
@@ -281,9 +319,8 @@ TEST_F(SiloGraphTest, YearsOfPollsArePlottedAsThePixelsShowThem)
     EXPECT_EQ(graph.AxisTime()->min().toMSecsSinceEpoch(), QtX(points.front().Time));
     EXPECT_EQ(graph.AxisTime()->max().toMSecsSinceEpoch(), QtX(points.back().Time));
 
-    // Every pixel the series change plainly in the one image (a faint fringe of antialiasing
-    // depends on where in the pixel a line or mark falls) has one so changed next to it in the
-    // other.
+    // Every pixel the series change plainly in the one image has one so changed next to it in
+    // the other.
     const QImage reduced = graph.viewport()->grab().toImage();
     const TGraphPoints every = GraphPoints(points);
     graph.Line(0)->replace(every.Line);
@@ -293,31 +330,66 @@ TEST_F(SiloGraphTest, YearsOfPollsArePlottedAsThePixelsShowThem)
     graph.Marks(0)->clear();
     const QImage bare = graph.viewport()->grab().toImage();
     ASSERT_EQ(reduced.size(), whole.size());
-    const auto inked = [&](const QImage& image, int x, int y) {
-        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && Inked(image.pixel(x, y), bare.pixel(x, y));
-    };
-    const auto inkedNear = [&](const QImage& image, int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (inked(image, x + dx, y + dy))
-                    return true;
-        return false;
-    };
-    int inkedWhole = 0;
-    int alone = 0;
-    for (int y = 0; y < whole.height(); ++y)
-        for (int x = 0; x < whole.width(); ++x) {
-            inkedWhole += inked(whole, x, y);
-            alone += (inked(whole, x, y) && !inkedNear(reduced, x, y)) || (inked(reduced, x, y) && !inkedNear(whole, x, y));
-        }
-    EXPECT_GT(inkedWhole, 5000);
-    EXPECT_EQ(alone, 0);
+    const TInkCompared compared = CompareInk(whole, reduced, bare);
+    EXPECT_GT(compared.Inked, 5000);
+    EXPECT_EQ(compared.Alone, 0);
 
     graph.ShowSilo(silos);
     const int narrow = graph.Line(0)->count();
     graph.resize(1600, 500);
     ASSERT_TRUE(WaitFor([&] { return graph.Line(0)->count() > narrow; }));
     EXPECT_LE(graph.Line(0)->count(), 4 * columns() + 1);
+}
+
+// A page has many more pixels than the screen (four times the view's here, as a printer's high
+// resolution has), and the pens are as many times wider: printed, the chart draws what the whole
+// history draws, with hairlines, lines of the settings' widths and marks, and shows on the screen
+// what it did before.
+TEST_F(SiloGraphTest, APrintedChartDrawsTheWholeHistory)
+{
+    constexpr int kPageScale = 4;
+    struct Case {
+        int width;
+        bool marks;
+    };
+    const Case cases[] = {{0, false}, {1, false}, {1, true}};
+    const std::vector<TTITPoint> points = TwoYearsOfPolls();
+    silos->GetTIT(0)->AssignPoints(points);
+    const TGraphPoints every = GraphPoints(points);
+    QImage page(graph.viewport()->size() * kPageScale, QImage::Format_RGB32);
+    const auto draw = [&](const std::function<void(QPainter&)>& paint) {
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        paint(painter);
+        painter.end();
+        return page.copy();
+    };
+    const auto asItIs = [&](QPainter& painter) { graph.render(&painter, QRectF(page.rect()), graph.viewport()->rect()); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << (c.marks ? ", marks" : ""));
+        Parameters settings;
+        for (TLineStyle& style : settings.Lines) {
+            style.Width = c.width;
+            style.ShowPoints = c.marks;
+        }
+        graph.ApplySettings(settings);
+        graph.ShowSilo(silos);
+        const QList<QPointF> line = graph.Line(0)->points();
+        const QList<QPointF> marks = graph.Marks(0)->points();
+
+        const QImage printed = draw([&](QPainter& painter) { graph.Paint(painter, page.rect()); });
+        EXPECT_EQ(graph.Line(0)->points(), line);
+        EXPECT_EQ(graph.Marks(0)->points(), marks);
+        graph.Line(0)->replace(every.Line);
+        graph.Marks(0)->replace(every.Marks);
+        const QImage whole = draw(asItIs);
+        graph.Line(0)->clear();
+        graph.Marks(0)->clear();
+        const QImage bare = draw(asItIs);
+        const TInkCompared compared = CompareInk(whole, printed, bare);
+        EXPECT_GT(compared.Inked, 5000 * kPageScale);
+        EXPECT_EQ(compared.Alone, 0);
+    }
 }
 
 TEST_F(SiloGraphTest, NoSuspensionEmptiesEverySeries)
