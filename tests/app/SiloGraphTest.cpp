@@ -72,6 +72,39 @@ bool Inked(QRgb pixel, QRgb bare)
                std::abs(qBlue(pixel) - qBlue(bare)) > 96;
 }
 
+// A plot of ten hourly pixel columns from 10:00 and ten one-degree rows from 0 to 10, and the
+// times and x values minutes after its start.
+const TDateTime kGridStart = kDay + 10 * kHour;
+
+TDateTime At(int minutes)
+{
+    return kGridStart + minutes / 1440.0;
+}
+
+double X(int minutes)
+{
+    return QtX(At(minutes));
+}
+
+TPlotGrid HourlyGrid()
+{
+    TPlotGrid grid;
+    grid.MinX = QtX(kGridStart);
+    grid.MaxX = QtX(kGridStart + 10 * kHour);
+    grid.Columns = 10;
+    grid.MinY = 0;
+    grid.MaxY = 10;
+    grid.Rows = 10;
+    return grid;
+}
+
+// Points on such a plot and the line and marks they are drawn as.
+struct TColumnCase {
+    const char* name;
+    std::vector<TTITPoint> points;
+    QList<QPointF> line, marks;
+};
+
 // Two pictures of the chart against the bare one without its series: how many pixels the series
 // change plainly in the one image (a faint fringe of antialiasing depends on where in the pixel a
 // line or mark falls) with none so changed next to them in the other.
@@ -155,36 +188,22 @@ TEST(GraphPointsTest, StairsHoldEachValueUntilTheNextPoint)
 // and one-degree rows from 10:00.
 TEST(GraphPointsTest, AColumnOfManyPointsKeepsWhatItShows)
 {
-    const TDateTime t0 = kDay + 10 * kHour;
-    const auto at = [&](int minutes) { return t0 + minutes / 1440.0; };
-    const auto x = [&](int minutes) { return QtX(at(minutes)); };
-    TPlotGrid grid;
-    grid.MinX = QtX(t0);
-    grid.MaxX = QtX(t0 + 10 * kHour);
-    grid.Columns = 10;
-    grid.MinY = 0;
-    grid.MaxY = 10;
-    grid.Rows = 10;
-    struct Case {
-        const char* name;
-        std::vector<TTITPoint> points;
-        QList<QPointF> line, marks;
-    };
-    const Case cases[] = {
+    const TPlotGrid grid = HourlyGrid();
+    const TColumnCase cases[] = {
         {"three points, then one, then two",
-         {Point(at(0), 5), Point(at(20), 8), Point(at(40), 2), Point(at(90), 4), Point(at(130), 6), Point(at(170), 6.5)},
-         {{x(0), 2}, {x(0), 8}, {x(0), 2}, {x(90), 2}, {x(90), 4}, {x(130), 4}, {x(130), 6}, {x(170), 6}, {x(170), 6.5}},
-         {{x(0), 5}, {x(20), 8}, {x(40), 2}, {x(90), 4}, {x(130), 6}, {x(170), 6.5}}},
+         {Point(At(0), 5), Point(At(20), 8), Point(At(40), 2), Point(At(90), 4), Point(At(130), 6), Point(At(170), 6.5)},
+         {{X(0), 2}, {X(0), 8}, {X(0), 2}, {X(90), 2}, {X(90), 4}, {X(130), 4}, {X(130), 6}, {X(170), 6}, {X(170), 6.5}},
+         {{X(0), 5}, {X(20), 8}, {X(40), 2}, {X(90), 4}, {X(130), 6}, {X(170), 6.5}}},
         {"four points, three of them in one row, after one",
-         {Point(at(0), 3), Point(at(60), 5.1), Point(at(75), 5.9), Point(at(90), 5.4), Point(at(105), 7.2)},
-         {{x(0), 3}, {x(60), 3}, {x(60), 5.1}, {x(60), 7.2}, {x(60), 7.2}},
-         {{x(0), 3}, {x(60), 5.1}, {x(90), 5.4}, {x(105), 7.2}}},
+         {Point(At(0), 3), Point(At(60), 5.1), Point(At(75), 5.9), Point(At(90), 5.4), Point(At(105), 7.2)},
+         {{X(0), 3}, {X(60), 3}, {X(60), 5.1}, {X(60), 7.2}, {X(60), 7.2}},
+         {{X(0), 3}, {X(60), 5.1}, {X(90), 5.4}, {X(105), 7.2}}},
         {"two points a column",
-         {Point(at(0), 1), Point(at(30), 2), Point(at(60), 3), Point(at(90), 4)},
-         {{x(0), 1}, {x(30), 1}, {x(30), 2}, {x(60), 2}, {x(60), 3}, {x(90), 3}, {x(90), 4}},
-         {{x(0), 1}, {x(30), 2}, {x(60), 3}, {x(90), 4}}},
+         {Point(At(0), 1), Point(At(30), 2), Point(At(60), 3), Point(At(90), 4)},
+         {{X(0), 1}, {X(30), 1}, {X(30), 2}, {X(60), 2}, {X(60), 3}, {X(90), 3}, {X(90), 4}},
+         {{X(0), 1}, {X(30), 2}, {X(60), 3}, {X(90), 4}}},
     };
-    for (const Case& c : cases) {
+    for (const TColumnCase& c : cases) {
         SCOPED_TRACE(c.name);
         const TGraphPoints points = GraphPoints(c.points, grid);
         EXPECT_EQ(points.Line, c.line);
@@ -198,18 +217,9 @@ TEST(GraphPointsTest, AColumnOfManyPointsKeepsWhatItShows)
 // from 10:00.
 TEST(GraphPointsTest, AValueThatIsNoNumberIsNeverFoldedIntoAColumn)
 {
-    const TDateTime t0 = kDay + 10 * kHour;
-    const auto at = [&](int minutes) { return t0 + minutes / 1440.0; };
-    const auto x = [&](int minutes) { return QtX(at(minutes)); };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    TPlotGrid grid;
-    grid.MinX = QtX(t0);
-    grid.MaxX = QtX(t0 + 10 * kHour);
-    grid.Columns = 10;
-    grid.MinY = 0;
-    grid.MaxY = 10;
-    grid.Rows = 10;
+    const TPlotGrid grid = HourlyGrid();
     // Points compared as text: NaN equals nothing, itself included.
     const auto texts = [](const QList<QPointF>& points) {
         std::vector<std::string> texts;
@@ -217,24 +227,19 @@ TEST(GraphPointsTest, AValueThatIsNoNumberIsNeverFoldedIntoAColumn)
             texts.push_back(Format("%.0f %g", point.x(), point.y()));
         return texts;
     };
-    struct Case {
-        const char* name;
-        std::vector<TTITPoint> points;
-        QList<QPointF> line, marks;
-    };
-    const Case cases[] = {
+    const TColumnCase cases[] = {
         // The second column's first value is none: the three after it are folded on their own.
         {"a column starting with no number",
-         {Point(at(0), 3), Point(at(60), nan), Point(at(70), 5), Point(at(80), 7), Point(at(90), 6)},
-         {{x(0), 3}, {x(60), 3}, {x(60), nan}, {x(70), nan}, {x(70), 5}, {x(70), 7}, {x(70), 6}},
-         {{x(0), 3}, {x(70), 5}, {x(80), 7}, {x(90), 6}}},
+         {Point(At(0), 3), Point(At(60), nan), Point(At(70), 5), Point(At(80), 7), Point(At(90), 6)},
+         {{X(0), 3}, {X(60), 3}, {X(60), nan}, {X(70), nan}, {X(70), 5}, {X(70), 7}, {X(70), 6}},
+         {{X(0), 3}, {X(70), 5}, {X(80), 7}, {X(90), 6}}},
         // Two points before it are kept as they are, three after it folded.
         {"an infinity amid a column",
-         {Point(at(0), 5), Point(at(10), 7), Point(at(20), inf), Point(at(30), 6), Point(at(40), 8), Point(at(50), 4)},
-         {{x(0), 5}, {x(10), 5}, {x(10), 7}, {x(20), 7}, {x(20), inf}, {x(30), inf}, {x(30), 4}, {x(30), 8}, {x(30), 4}},
-         {{x(0), 5}, {x(10), 7}, {x(30), 6}, {x(40), 8}, {x(50), 4}}},
+         {Point(At(0), 5), Point(At(10), 7), Point(At(20), inf), Point(At(30), 6), Point(At(40), 8), Point(At(50), 4)},
+         {{X(0), 5}, {X(10), 5}, {X(10), 7}, {X(20), 7}, {X(20), inf}, {X(30), inf}, {X(30), 4}, {X(30), 8}, {X(30), 4}},
+         {{X(0), 5}, {X(10), 7}, {X(30), 6}, {X(40), 8}, {X(50), 4}}},
     };
-    for (const Case& c : cases) {
+    for (const TColumnCase& c : cases) {
         SCOPED_TRACE(c.name);
         const TGraphPoints points = GraphPoints(c.points, grid);
         EXPECT_EQ(texts(points.Line), texts(c.line));
