@@ -161,8 +161,10 @@ void TSiloGraph::Plot(const TPlotGrid& grid)
         // The whole history goes in at once: a series redraws after every change.
         const TGraphPoints points = GraphPoints(histories_[k], plotted_, times);
         lines_[k]->replace(points.Line);
-        marks_[k]->replace(points.Marks);
+        // Marks that are off hold no points: the chart lays out a hidden series too, and noisy
+        // readings keep most of a column's points as marks.
         ShowMarks(k);
+        marks_[k]->replace(marks_[k]->isVisible() ? points.Marks : QList<QPointF>{});
     }
 }
 

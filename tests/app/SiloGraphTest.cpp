@@ -487,6 +487,15 @@ TEST_F(SiloGraphTest, SeriesLookFromTheSettings)
     EXPECT_FALSE(graph.Marks(4)->isVisible());   // sensor 5 is missing
     EXPECT_EQ(graph.Marks(4)->lightMarker(), PointMarkImage(psRectangle, graph.Line(4)->color()));
     EXPECT_EQ(graph.Marks(0)->lightMarker(), PointMarkImage(psCross, graph.Line(0)->color()));
+
+    // Marks that are off hold no points (years of polls would cost every click on a silo), and
+    // get them when asked for: sensor 1's three readings, sensor 2's two.
+    EXPECT_EQ(graph.Marks(0)->count(), 3);
+    EXPECT_EQ(graph.Marks(1)->count(), 0);
+    settings.Lines[1].ShowPoints = true;
+    graph.ApplySettings(settings);
+    EXPECT_TRUE(graph.Marks(1)->isVisible());
+    EXPECT_EQ(graph.Marks(1)->count(), 2);
 }
 
 // A sensor read once has no line to draw: its reading shows as a mark, even with marks off.
@@ -514,12 +523,14 @@ TEST_F(SiloGraphTest, AReadingAloneShowsItsMark)
 }
 
 // A value that is no finite number (a "nan" or "inf" read from a file) has no place on the plot:
-// no mark, not even for a reading alone, whose mark shows where marks are off (Qt brings the
-// window down drawing a mark at NaN), and the automatic scale spans the numbers, 5 to 7 and a
-// twentieth of that beyond.
+// no mark, on a line with marks nor for a reading alone, whose mark shows where marks are off (Qt
+// brings the window down drawing a mark at NaN), and the automatic scale spans the numbers, 5 to
+// 7 and a twentieth of that beyond.
 TEST_F(SiloGraphTest, AValueThatIsNoNumberHasNoMarkAndNoScale)
 {
-    graph.ApplySettings(Parameters{});   // no marks
+    Parameters settings;   // marks on sensor 1's line only
+    settings.Lines[0].ShowPoints = true;
+    graph.ApplySettings(settings);
     silos->GetTIT(0)->AssignPoints({Point(kDay + 10 * kHour, 5.0),
                                     Point(kDay + 11 * kHour, std::numeric_limits<double>::infinity()),
                                     Point(kDay + 12 * kHour, 7.0)});
