@@ -714,8 +714,13 @@ TEST_F(DataFileActionsTest, WhatChangesTheReadingsOrTheTreeWaitsForTheSaveFirst)
         {"opening another data file", main.acOpenDAT, [&] { ThenFile(folders.HomeFile("other.dxml")); }, true},
         {"the hardware configuration", main.acHardCnfg, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }, true},
         {"a calibration", main.acTITParam, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }, false},
-        // Without a table it says at once that nothing was imported.
-        {"an import", main.acImport, [&] { modal.ThenAnswer(QMessageBox::Ok); }, true},
+        // Without a table its worker finds nothing to import, and it says so.
+        {"an import", main.acImport,
+         [&] {
+             modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+             modal.ThenAnswer(QMessageBox::Ok);
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
