@@ -408,14 +408,6 @@ void TfrSiLoBin::ExportToTable(TReadingsTable& table) const
                 silos->SaveToTable(table);
 }
 
-void TfrSiLoBin::ImportFromQuery(const TReadingsQuery& query) const
-{
-    for (int row = 0; row < RowCount(); ++row)
-        for (int col = 0; col < ColCount(); ++col)
-            if (TSilos* silos = GetSilo(row, col))
-                silos->LoadFromQuery(query, Monitor.Settings.AveragePeriod);
-}
-
 void TfrSiLoBin::LoadFromXML(const QDomElement& element)
 {
     if (const auto number = TryParseLayoutInteger(Required(element, "No")); number && *number >= 0)

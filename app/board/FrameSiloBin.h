@@ -22,7 +22,6 @@ class QRubberBand;
 class QXmlStreamWriter;
 class TBinPanel;
 class TMonitor;
-class TReadingsQuery;
 class TReadingsTable;
 class TSiloBinGrid;
 class TSilos;
@@ -97,7 +96,6 @@ public:
     // The readings table: every placed suspension's sensors, cell by cell, row by row (a
     // suspension in two cells goes twice, as the table has always had it).
     void ExportToTable(TReadingsTable& table) const;
-    void ImportFromQuery(const TReadingsQuery& query) const;
 
     // The focused cell (-1 when none) and its suspension.
     int FocusedRow() const;

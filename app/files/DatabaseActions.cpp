@@ -5,15 +5,16 @@
 #include "app/files/DatabaseTransfer.h"
 #include "app/main/ModalRunner.h"
 #include "base/Exception.h"
-#include "core/DB/DBConnection.h"
 #include "core/DB/ReadingsQuery.h"
 #include "core/DB/ReadingsTable.h"
+#include "core/Device/ImportedHistories.h"
 #include "core/Device/Silos.h"
 #include "core/Monitor.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -46,56 +47,55 @@ void TDatabaseActions::acExportExecute()
     TellExport(outcome, points, refusals);
 }
 
-// The table is read whole before any sensor changes, so a failure or a cancellation while
-// reading leaves every history as it was. A table with rows that are no readings changes
-// nothing; one that lacks readings the sensors hold would drop them, which the operator is asked
-// about first.
+// The table is read and the sensors' new histories made on the worker, the sensors only read
+// meanwhile; they take them together once the worker has ended and the operator has agreed to
+// what they would drop. A failure or a cancellation changes nothing, and so does a table with
+// rows that are no readings.
 void TDatabaseActions::acImportExecute()
 {
-    qint64 rows = 0;
-    try {
-        TDBConnection db(Settings.DBConnection);
-        rows = CountReadings(db, Settings.DBTable);
-    } catch (const Exception& e) {
-        AskUser(window_.Parent, QMessageBox::Warning,
-                QStringLiteral("Импорт не выполнен: %1\nАрхив не изменён.").arg(QString::fromUtf8(e.what())));
-        return;
-    }
-    const std::vector<TSilos*> suspensions = UniqueSuspensions(window_.Suspensions());
+    const std::vector<TSilos*> suspensions = window_.Suspensions();
     const QString connection = Settings.DBConnection;
     const QString table = Settings.DBTable;
     const int averagePeriod = Settings.AveragePeriod;
+    // Written by the worker, read once it has ended.
+    qint64 rows = -1;   // the table's rows once counted
     std::optional<TReadingsQuery> query;
+    std::shared_ptr<TImportedHistories> imported;
     TReadingsLeftOut leftOut;
-    bool touched = false;
-    const TProgressOutcome outcome = Run(kImportCaption, rows, [&](TProgressThread& worker) {
-        query.emplace(connection, table, &worker);
+    const TProgressOutcome outcome = Run(kImportCaption, 0, [&](TProgressThread& worker) {
+        worker.LeaveErrorToCaller();   // told in the box
+        query.emplace(connection, table, &worker, [&rows, &worker](qint64 counted) {
+            rows = counted;
+            worker.SetMaximum(counted);
+        });
         if (query->RefusedCount() > 0 || query->RowCount() == 0)
             return;
-        leftOut = ReadingsNotInTable(suspensions, *query);
-        if (leftOut.Readings > 0)
-            return;
-        touched = true;
-        TakeRows(suspensions, *query, averagePeriod);
+        imported = std::make_shared<TImportedHistories>(suspensions, *query, averagePeriod, &worker);
+        leftOut = imported->LeftOut();
     });
-    qint64 taken = outcome.Rows;
-    if (outcome.Completed && query->RefusedCount() > 0) {
-        TellRefusedRows(*query, table);
+    if (!outcome.Completed)
+        return TellImportStopped(outcome, rows);
+    if (query->RefusedCount() > 0)
+        return TellRefusedRows(*query, table);
+    const qint64 tableRows = query->RowCount();
+    query.reset();
+    if (!imported)
+        return TellImported(0);
+    if (leftOut.Readings > 0 && !MayLeaveOut(leftOut, table, tableRows))
         return;
-    }
-    if (outcome.Completed && leftOut.Readings > 0) {
-        if (!MayLeaveOut(leftOut, table, query->RowCount()))
-            return;
-        touched = true;
-        query->ForgetProgress();
-        taken = TakeRows(suspensions, *query, averagePeriod);
-    }
-    if (touched) {
+    // Not under a save or a load of the data file: it would write or read the sensors half
+    // taken.
+    const auto takeIn = [this, imported] {
+        imported->TakeIn();
         *window_.Modified = true;
         if (window_.ReadingsChanged)
             window_.ReadingsChanged();
-    }
-    TellImport(outcome, rows, taken);
+        TellImported(imported->Rows());
+    };
+    if (window_.WhenReadingsAtRest)
+        window_.WhenReadingsAtRest(takeIn);
+    else
+        takeIn();
 }
 
 bool TDatabaseActions::MayLeaveOut(const TReadingsLeftOut& leftOut, const QString& table, qint64 rows) const
@@ -185,19 +185,27 @@ void TDatabaseActions::TellExport(const TProgressOutcome& outcome, qint64 maximu
     AskUser(window_.Parent, QMessageBox::Warning, text);
 }
 
-// An import fails only while the table is read, before any sensor has changed.
-void TDatabaseActions::TellImport(const TProgressOutcome& outcome, qint64 maximum, qint64 taken) const
+void TDatabaseActions::TellImported(qint64 taken) const
 {
+    AskUser(window_.Parent, QMessageBox::Information,
+            QStringLiteral("Импорт завершён: из базы данных загружено показаний: %1.").arg(taken));
+}
+
+// Stopped before the sensors took anything: before the table's rows were counted, the
+// connection or the count failed.
+void TDatabaseActions::TellImportStopped(const TProgressOutcome& outcome, qint64 rows) const
+{
+    const QString unchanged = QStringLiteral("\nАрхив не изменён.");
     QString text;
-    if (!outcome.Error.isEmpty())
-        text = QStringLiteral("Импорт прерван ошибкой: %1\nАрхив не изменён.").arg(outcome.Error);
-    else if (outcome.Completed)
-        text = QStringLiteral("Импорт завершён: из базы данных загружено показаний: %1.").arg(taken);
+    if (!outcome.Error.isEmpty() && rows < 0)
+        text = QStringLiteral("Импорт не выполнен: %1").arg(outcome.Error);
+    else if (!outcome.Error.isEmpty())
+        text = QStringLiteral("Импорт прерван ошибкой: %1").arg(outcome.Error);
+    else if (rows < 0)
+        text = QStringLiteral("Импорт прерван до чтения таблицы.");
     else
-        text = QStringLiteral("Импорт прерван: из базы данных загружено показаний: %1 из %2.")
-                   .arg(taken)
-                   .arg(maximum);
-    AskUser(window_.Parent, outcome.Completed ? QMessageBox::Information : QMessageBox::Warning, text);
+        text = QStringLiteral("Импорт прерван: прочитано строк таблицы: %1 из %2.").arg(outcome.Rows).arg(rows);
+    AskUser(window_.Parent, QMessageBox::Warning, text + unchanged);
 }
 
 void TDatabaseActions::acSelExportDBExecute()
@@ -205,61 +213,87 @@ void TDatabaseActions::acSelExportDBExecute()
     ShowSelectTable(Settings, window_.Placement, window_.Parent);
 }
 
+namespace {
+
+// The kept list of another data file or table: what it owes this table, nothing when it is owed
+// to another (no promise for this one), nothing when it cannot be read, which unreadable then
+// tells.
+TOwedReadings ReadKeptList(const QString& keptPath, const QByteArray& target, QString& unreadable)
+{
+    TOwedReadings owed;
+    if (!keptPath.isEmpty()) {
+        try {
+            TOwedReadings kept = ReadOwedReadings(keptPath);
+            if (kept.Target == target)
+                owed = std::move(kept);
+        } catch (const Exception& e) {
+            unreadable = kOwedList + QStringLiteral(" не прочитан: %1. Выгружаются показания новее последних в таблице.")
+                                         .arg(QString::fromUtf8(e.what()));
+        }
+    }
+    owed.Target = target;
+    return owed;
+}
+
+// Writes the list when it changed or has no file yet; returns why it could not be written (it
+// is kept in memory for the rest of the run then), empty when it was.
+QString WriteKeptList(const QString& keptPath, const TOwedReadings& before, const TOwedReadings& owed)
+{
+    if (keptPath.isEmpty() || (owed == before && QFileInfo::exists(keptPath)))
+        return {};
+    try {
+        WriteOwedReadings(keptPath, owed);
+    } catch (const Exception& e) {
+        return kOwedList + QStringLiteral(" не записан: %1. До конца работы программы он хранится в памяти.")
+                               .arg(QString::fromUtf8(e.what()));
+    }
+    return {};
+}
+
+} // namespace
+
+// The kept list is read and written on the worker too, beside the export.
 void TDatabaseActions::ExportAfterSave()
 {
     const std::vector<TSilos*> suspensions = window_.Suspensions();
     const QString connection = Settings.DBConnection;
     const QString table = Settings.DBTable;
     const QString keptPath = Settings.DataFile.isEmpty() ? QString() : OwedReadingsPath(Settings.DataFile);
-    const TOwedReadings owed = OwedFor(keptPath, OwedTarget(connection, table));
+    const QByteArray target = OwedTarget(connection, table);
+    // What this run owes the table; for another data file or table the kept list tells.
+    std::shared_ptr<const TOwedReadings> owed;
+    if (keptPath == owedPath_ && owed_ && owed_->Target == target)
+        owed = owed_;
     const ExchangeLogSink log;   // the refusals are listed below, each once
+    // Written by the worker, read once it has ended.
     TAutoExportResult result;
+    std::shared_ptr<const TOwedReadings> owedNext;
+    QString unreadable, unwritable;
     const TProgressOutcome outcome = Run(kExportCaption, 0, [&](TProgressThread& worker) {
         worker.LeaveErrorToCaller();   // told below, with the count
-        ExportNewReadings(suspensions, connection, table, owed, result, &worker,
-            [&worker](qint64 rows) { worker.SetMaximum(rows); }, log);
-    });
-    TellAutoExport(outcome, result);
-    KeepOwed(keptPath, std::move(result.Owed));
-}
-
-// What this run owes the table, or, for another data file or table, what the kept list says;
-// a list that cannot be read is told, and the export then sends what is newer than the table's
-// newest rows.
-const TOwedReadings& TDatabaseActions::OwedFor(const QString& keptPath, const QByteArray& target)
-{
-    if (keptPath == owedPath_ && owed_.Target == target)
-        return owed_;
-    owedPath_ = keptPath;
-    owed_ = {};
-    if (!keptPath.isEmpty()) {
+        if (!owed)
+            owed = std::make_shared<const TOwedReadings>(ReadKeptList(keptPath, target, unreadable));
+        std::exception_ptr failure;
         try {
-            TOwedReadings kept = ReadOwedReadings(keptPath);
-            if (kept.Target == target)   // a list owed to another table is no promise for this one
-                owed_ = std::move(kept);
-        } catch (const Exception& e) {
-            window_.TellFailure(kOwedList + QStringLiteral(" не прочитан: %1. Выгружаются показания новее последних в таблице.")
-                                                .arg(QString::fromUtf8(e.what())));
+            ExportNewReadings(suspensions, connection, table, *owed, result, &worker,
+                [&worker](qint64 rows) { worker.SetMaximum(rows); }, log);
+        } catch (...) {   // a failure or a cancellation: what it left owed is kept all the same
+            failure = std::current_exception();
         }
+        owedNext = std::make_shared<const TOwedReadings>(std::move(result.Owed));
+        unwritable = WriteKeptList(keptPath, *owed, *owedNext);
+        if (failure)
+            std::rethrow_exception(failure);
+    });
+    if (owedNext) {
+        owedPath_ = keptPath;
+        owed_ = owedNext;
     }
-    owed_.Target = target;
-    return owed_;
-}
-
-// A list that cannot be written is kept in memory for the rest of the run, and said so.
-void TDatabaseActions::KeepOwed(const QString& keptPath, TOwedReadings owed)
-{
-    if (owed == owed_ && (keptPath.isEmpty() || QFileInfo::exists(keptPath)))
-        return;
-    owed_ = std::move(owed);
-    if (keptPath.isEmpty())
-        return;
-    try {
-        WriteOwedReadings(keptPath, owed_);
-    } catch (const Exception& e) {
-        window_.TellFailure(kOwedList + QStringLiteral(" не записан: %1. До конца работы программы он хранится в памяти.")
-                                            .arg(QString::fromUtf8(e.what())));
-    }
+    if (!unreadable.isEmpty())
+        window_.TellFailure(unreadable);
+    TellAutoExport(outcome, result);
+    if (!unwritable.isEmpty())
+        window_.TellFailure(unwritable);
 }
 
 // The export ran by itself: its failure is told on the unattended channel, whatever shows the

@@ -4,11 +4,12 @@
 // the progress dialog's worker, off the main thread, with the operator able to stop it.
 #include "app/dialogs/FProgress.h"
 #include "app/files/AutoExport.h"
-#include "app/files/DatabaseTransfer.h"
+#include "core/Device/ImportedHistories.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class IniFile;
@@ -33,6 +34,9 @@ struct TDatabaseWindow {
     // A red line of the error list shown whatever its switch: the reasons a box or a failure line
     // points to. Without it the line goes to the log in red.
     std::function<void(const QString&)> ListFailure;
+    // Runs the work once no save, load or pass uses the readings: at once when none does, never
+    // when the program ends first. Without it the work runs at once.
+    std::function<void(std::function<void()>)> WhenReadingsAtRest;
 };
 
 class TDatabaseActions {
@@ -43,10 +47,11 @@ public:
     // did not; the reasons of the rows the table refused are listed (ListFailure), the first
     // few in the box too.
     void acExportExecute();
-    // Reads the table's rows back into the sensors, then tells how many came; the readings
-    // count as changed afterwards when any sensor changed. A table lacking readings the sensors
-    // hold asks (how many sensors, how many readings) before it drops them; a table with rows
-    // that are no readings, and a failure, change nothing and are told in a box.
+    // Reads the table's rows back into the sensors, whole or not at all, then tells how many
+    // came; the readings count as changed afterwards when the sensors took them. A table lacking
+    // readings the sensors hold asks (how many sensors, how many readings) before it drops them;
+    // a table with rows that are no readings, a failure and a cancellation change nothing and
+    // are told in a box.
     void acImportExecute();
     void acSelExportDBExecute();
     // Appends the readings the table does not hold yet (see AutoExport.h); the rows that did not
@@ -65,9 +70,8 @@ private:
     // The operator is told how the export or import ended and how many readings went.
     void TellExport(const TProgressOutcome& outcome, qint64 maximum, const std::vector<QString>& refusals) const;
     void ListFailures(const std::vector<QString>& lines) const;
-    const TOwedReadings& OwedFor(const QString& keptPath, const QByteArray& target);
-    void KeepOwed(const QString& keptPath, TOwedReadings owed);
-    void TellImport(const TProgressOutcome& outcome, qint64 maximum, qint64 taken) const;
+    void TellImported(qint64 taken) const;
+    void TellImportStopped(const TProgressOutcome& outcome, qint64 rows) const;
     bool MayLeaveOut(const TReadingsLeftOut& leftOut, const QString& table, qint64 rows) const;
     void TellRefusedRows(const TReadingsQuery& query, const QString& table) const;
     void TellAutoExport(const TProgressOutcome& outcome, const TAutoExportResult& result) const;
@@ -76,7 +80,8 @@ private:
     Parameters& Settings;
     TExchangeLog& Log;
     bool busy_ = false;
-    // What the automatic export owes, and the kept list it was read from or written to.
-    TOwedReadings owed_;
+    // What the automatic export owes, and the kept list it was read from or written to. A
+    // worker reads it while the window may replace it: it is replaced, never changed.
+    std::shared_ptr<const TOwedReadings> owed_;
     QString owedPath_;
 };

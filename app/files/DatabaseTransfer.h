@@ -1,9 +1,8 @@
 #pragma once
-// The two works of the database dialog's worker: every reading of the board's suspensions
-// appended to the readings table, and the table's rows (read by TReadingsQuery) taken back into
-// the sensors' histories.
-// Both run on the worker's thread (each opens its own connection there) and stop with EAbort at
-// the next row once the operator has cancelled.
+// The export's work on the database dialog's worker: every reading of the board's suspensions
+// appended to the readings table. It runs on the worker's thread (opening its own connection
+// there) and stops with EAbort at the next row once the operator has cancelled. The import's is
+// TImportedHistories.
 #include "comm/ExchangeLog.h"
 
 #include <QString>
@@ -11,11 +10,10 @@
 #include <vector>
 
 class IRowProgress;
-class TReadingsQuery;
 class TSilos;
 
 // The suspensions in their order with repeats left out: a suspension shown in two cells of the
-// board is exported and imported once.
+// board is exported once.
 std::vector<TSilos*> UniqueSuspensions(const std::vector<TSilos*>& suspensions);
 // The points of every sensor of the suspensions: the rows an export writes.
 qint64 CountPoints(const std::vector<TSilos*>& suspensions);
@@ -26,14 +24,3 @@ qint64 CountPoints(const std::vector<TSilos*>& suspensions);
 // given), also when the export ends early.
 void ExportArchiveToDB(const std::vector<TSilos*>& suspensions, const QString& connectionString, const QString& table,
                        IRowProgress* progress, const ExchangeLogSink& log, std::vector<QString>* refusals = nullptr);
-// The readings an import would drop: the sensors' points at times (within kSamePointSpan) for
-// which the table holds no row of that sensor, and how many sensors hold them.
-struct TReadingsLeftOut {
-    int Sensors = 0;
-    qint64 Readings = 0;
-};
-TReadingsLeftOut ReadingsNotInTable(const std::vector<TSilos*>& suspensions, const TReadingsQuery& query);
-// Every sensor takes exactly the table's rows for it (a sensor without rows is left without
-// points); returns how many rows they took. Stops with EAbort at the next row once the operator
-// has cancelled.
-qint64 TakeRows(const std::vector<TSilos*>& suspensions, const TReadingsQuery& query, int averagePeriod);

@@ -81,7 +81,8 @@ void TfmMain::InstallBoard()
     DatabaseActions = std::make_unique<TDatabaseActions>(
         Monitor, TDatabaseWindow{this, &Modified, FormStorage1.get(), [this] { return Board->Suspensions(); },
                                  readingsImported, [this](const QString& text) { TellUnattendedFailure(text); },
-                                 [this](const QString& text) { TellLineFailure(text.toStdString()); }});
+                                 [this](const QString& text) { TellLineFailure(text.toStdString()); },
+                                 [this](std::function<void()> work) { DataFileActions->WhenIdle(std::move(work)); }});
     MessageLog = std::make_unique<TMessageLog>(*lbMsg, *lbErr);
 
     aList.SetWork(acFullExchg, [this] {

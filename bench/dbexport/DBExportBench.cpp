@@ -10,6 +10,7 @@
 #include "core/DB/ReadingsQuery.h"
 #include "core/DB/ReadingsTable.h"
 #include "core/Device/Device.h"
+#include "core/Device/ImportedHistories.h"
 #include "core/Parameters.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -267,9 +269,11 @@ void BM_ImportFromSQLite(benchmark::State& state)
         table.Commit();
     }
     const auto tree = MakeTree(false);
+    std::vector<TSilos*> suspensions;
+    ForEachSilos(*tree, [&](TSilos& silos) { suspensions.push_back(&silos); });
     for (auto _ : state) {
-        const TReadingsQuery query(connection, kTable);
-        ForEachSilos(*tree, [&](TSilos& silos) { silos.LoadFromQuery(query); });
+        TReadingsQuery query(connection, kTable);
+        TImportedHistories(suspensions, query, 0).TakeIn();
     }
     if (tree->GetMB(24)->GetSilos(7)->GetTIT(4)->PointCount() != kPointsPerSensor)
         state.SkipWithError("not every row came back");

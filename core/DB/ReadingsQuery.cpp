@@ -62,11 +62,13 @@ QString ColumnText(const QVariant& value)
 
 } // namespace
 
-TReadingsQuery::TReadingsQuery(const QString& connectionString, const QString& table, IRowProgress* progress)
-    : progress_(progress)
+TReadingsQuery::TReadingsQuery(const QString& connectionString, const QString& table, IRowProgress* progress,
+                               const std::function<void(qint64 rows)>& counted)
 {
     CheckTableName(table);
     TDBConnection connection(connectionString);
+    if (counted)
+        counted(CountReadings(connection, table));
     {
         QSqlQuery query(connection.Database());
         query.setForwardOnly(true);
@@ -76,7 +78,8 @@ TReadingsQuery::TReadingsQuery(const QString& connectionString, const QString& t
         std::vector<TReadingValue>* bucket = nullptr;
         while (query.next()) {
             if (++rowCount_ % kRowsPerCancelCheck == 0)
-                StopIfCancelled(progress_);
+                StopIfCancelled(progress);
+            AdvanceRow(progress);
             const std::optional<double> fixTime = Number(query.value(4));
             const std::optional<double> val = Number(query.value(5));
             if (const QString why = WhyNoReading(fixTime, val); !why.isEmpty()) {
@@ -96,12 +99,9 @@ TReadingsQuery::TReadingsQuery(const QString& connectionString, const QString& t
     }
 }
 
-std::span<const TReadingValue> TReadingsQuery::Rows(const QString& silosName, int devAddr, int devNo, int tit) const
+std::vector<TReadingValue> TReadingsQuery::TakeRows(const QString& silosName, int devAddr, int devNo, int tit)
 {
-    const auto found = rows_.constFind(Key{silosName, devAddr, devNo, tit});
-    if (found == rows_.cend())
-        return {};
-    return *found;
+    return rows_.take(Key{silosName, devAddr, devNo, tit});
 }
 
 void TReadingsQuery::Refuse(const QSqlQuery& row, const QString& why)

@@ -2,13 +2,14 @@
 // The import's source: every row of the readings table, read once and grouped by the sensor
 // that a row names (display name, block address + 1, suspension number + 1, sensor index + 1),
 // so that each sensor takes exactly its own rows, compared as values and never pasted into a
-// statement. The table has no key and no index; one pass over it serves every sensor.
+// statement. The table has no key and no index; one pass over it serves every sensor, and the
+// rows a sensor takes leave the query, so that they are not kept twice.
 #include "core/DB/ReadingsTable.h"
 
 #include <QHash>
 #include <QString>
 
-#include <span>
+#include <functional>
 #include <vector>
 
 class IRowProgress;
@@ -26,22 +27,22 @@ public:
 
     // Opens the connection on this thread and reads the table; raises Exception when that fails
     // and EAbort when the operator cancels while the rows are read (nothing has changed then).
-    // A row whose FixTime is no number, NaN or no time a poll can have (IsPollTime), or whose Val
-    // is no number, NaN or infinite, is no reading: it is refused and counted, not taken.
-    TReadingsQuery(const QString& connectionString, const QString& table, IRowProgress* progress = nullptr);
+    // The progress is advanced for each row read; counted, when given, is first handed the
+    // number of rows the table holds. A row whose FixTime is no number, NaN or no time a poll can
+    // have (IsPollTime), or whose Val is no number, NaN or infinite, is no reading: it is refused
+    // and counted, not taken.
+    TReadingsQuery(const QString& connectionString, const QString& table, IRowProgress* progress = nullptr,
+                   const std::function<void(qint64 rows)>& counted = {});
 
-    // The rows of one sensor in the table's order (empty when it has none).
-    std::span<const TReadingValue> Rows(const QString& silosName, int devAddr, int devNo, int tit) const;
+    // Hands over the rows of one sensor in the table's order (none when it has none); the query
+    // keeps none of them.
+    std::vector<TReadingValue> TakeRows(const QString& silosName, int devAddr, int devNo, int tit);
     // Every row of the table, refused ones included.
     qint64 RowCount() const { return rowCount_; }
     qint64 RefusedCount() const { return refusedCount_; }
     // The first refused rows, each "строка N (its columns): why", N counting the table's rows
     // in the order read from 1.
     const std::vector<QString>& RefusedRows() const { return refusedRows_; }
-
-    IRowProgress* Progress() const { return progress_; }
-    // The progress is gone (its dialog and worker ended): the rows are taken without it.
-    void ForgetProgress() { progress_ = nullptr; }
 
 private:
     struct Key {
@@ -62,5 +63,4 @@ private:
     qint64 rowCount_ = 0;
     qint64 refusedCount_ = 0;
     std::vector<QString> refusedRows_;
-    IRowProgress* progress_;
 };

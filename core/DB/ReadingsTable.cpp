@@ -1,6 +1,7 @@
 #include "core/DB/ReadingsTable.h"
 
 #include "base/Exception.h"
+#include "base/FormatDateTime.h"
 #include "core/DB/DatabaseFailure.h"
 #include "core/DB/PostgresCopy.h"
 #include "core/DB/RowProgress.h"
@@ -133,11 +134,15 @@ void TReadingsTable::CountRow()
     AdvanceRow(progress_);
 }
 
+// The reading's time tells apart the lines of one sensor's rows refused for one reason.
 void TReadingsTable::Refuse(const TReadingRow& row, const QString& reason)
 {
-    const QString told = FailureText(QStringLiteral("База данных не приняла показание \"%1\" %2-%3, датчик %4")
-                                         .arg(row.SilosName).arg(row.DevAddr).arg(row.DevNo).arg(row.TIT),
-                                     reason);
+    const QString told =
+        FailureText(QStringLiteral("База данных не приняла показание \"%1\" %2-%3, датчик %4, %5")
+                        .arg(row.SilosName, QString::number(row.DevAddr), QString::number(row.DevNo),
+                             QString::number(row.TIT),
+                             QString::fromStdString(FormatDateTime("dd.mm.yyyy hh:nn:ss", row.FixTime))),
+                    reason);
     refused_.push_back({row, told});
     ++rowsSettled_;
     if (!inTransaction_)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -136,6 +137,17 @@ void TPointHistory::Clear()
     windows_.clear();
     averagesValid_ = true;
     ++revision_;
+}
+
+void TPointHistory::Swap(TPointHistory& other)
+{
+    std::swap(points_, other.points_);
+    std::swap(averages_, other.averages_);
+    std::swap(windows_, other.windows_);
+    std::swap(averagesValid_, other.averagesValid_);
+    std::swap(period_, other.period_);
+    std::swap(originDay_, other.originDay_);
+    revision_ = other.revision_ = std::max(revision_, other.revision_) + 1;
 }
 
 void TPointHistory::ClearAverages()

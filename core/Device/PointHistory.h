@@ -46,6 +46,9 @@ public:
     void Delete(size_t index, int averagePeriod);
 
     void Clear();
+    // Exchanges the two histories whole. Both read as changed: each revision moves past both,
+    // so that a reader of either never takes the other for the one it read.
+    void Swap(TPointHistory& other);
     // Drops the averaged points until the next rebuild (or store, which rebuilds them).
     void ClearAverages();
     // Period 0: every point is its own averaged point. Otherwise windows of that many minutes

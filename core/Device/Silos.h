@@ -14,7 +14,6 @@
 class QXmlStreamReader;
 class TDataFileWriter;
 class TMB;
-class TReadingsQuery;
 class TReadingsTable;
 struct TPointsRead;
 
@@ -50,9 +49,8 @@ public:
     // those naming none; what the sensors read is counted in read.
     void SavePoints(TDataFileWriter& out, const std::function<void()>& opening) const;
     void LoadPoints(QXmlStreamReader& xml, int averagePeriod, TPointsRead& read);
-    // The readings table, sensor by sensor in index order.
+    // The readings table: every sensor's rows appended, in index order.
     void SaveToTable(TReadingsTable& table) const;
-    void LoadFromQuery(const TReadingsQuery& query, int averagePeriod = 0);
 
     // The record card, written by the suspension dialog and the layout file on the main thread.
     QString ClassCorn;        // crop class

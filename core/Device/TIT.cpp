@@ -324,6 +324,12 @@ void TTIT::MergePoints(std::vector<TTITPoint> points, int averagePeriod)
     history_.Merge(std::move(points), averagePeriod);
 }
 
+void TTIT::SwapHistory(TPointHistory& history)
+{
+    std::lock_guard guard(lock_);
+    history_.Swap(history);
+}
+
 double TTIT::CalcSpeed(TDateTime time) const
 {
     std::optional<TSpeedSeries> series;

@@ -21,7 +21,6 @@
 
 class QXmlStreamReader;
 class TDataFileWriter;
-class TReadingsQuery;
 class TReadingsTable;
 class TSilos;
 struct Parameters;
@@ -101,6 +100,9 @@ public:
     // Adds the points at times the history has no point for (TPointHistory::Merge): the
     // sensor's own points all stay.
     void MergePoints(std::vector<TTITPoint> points, int averagePeriod);
+    // Takes this history (built off the sensor, as from a table) in place of its own in one short
+    // step, handing its own back in it. The pass's values stay.
+    void SwapHistory(TPointHistory& history);
 
     // The data file: writes a "tit" element with a "point" per history point, calling opening
     // first (it writes the enclosing start tags), and returns true; nothing when the history is
@@ -110,10 +112,9 @@ public:
     void LoadPoints(QXmlStreamReader& xml, int averagePeriod, TPointsRead& read);
     // The readings table: appends a row per point, a row refused for a fault of its own reported
     // in red to the table's log and the export going on (a failure of the whole database raises
-    // Exception); replaces the history by the sensor's rows. Both stop with EAbort when the
-    // operator cancels, an import keeping the rows read so far.
+    // Exception); stops with EAbort when the operator cancels. The import is
+    // TImportedHistories's.
     void SaveToTable(TReadingsTable& table) const;
-    void LoadFromQuery(const TReadingsQuery& query, int averagePeriod = 0);
 
     // Mean daily change over the five days ending on the time's day; 0 when one of them lacks
     // a valid point. A found series is traced to the "speed" log.

@@ -714,8 +714,13 @@ TEST_F(DataFileActionsTest, WhatChangesTheReadingsOrTheTreeWaitsForTheSaveFirst)
         {"opening another data file", main.acOpenDAT, [&] { ThenFile(folders.HomeFile("other.dxml")); }, true},
         {"the hardware configuration", main.acHardCnfg, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }, true},
         {"a calibration", main.acTITParam, [&] { modal.ThenDialog([](QDialog&) { return int(QDialog::Rejected); }); }, false},
-        // Without a table it says at once that nothing was imported.
-        {"an import", main.acImport, [&] { modal.ThenAnswer(QMessageBox::Ok); }, true},
+        // Without a table its worker finds nothing to import, and it says so.
+        {"an import", main.acImport,
+         [&] {
+             modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
+             modal.ThenAnswer(QMessageBox::Ok);
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1346,8 +1351,6 @@ TEST_F(DataFileActionsTest, RescuedReadingsLetGoWithTheTreeKeepTheirFile)
     }
 }
 
-// A rescue file never takes the name of another: a second one within the same second gets a
-// number; the files are listed oldest first, other data files left out.
 // The poll history of a data file read beside the window is built there too: the load's end
 // hands the window rows made whole from the readings read, and the window rebuilds nothing from
 // the sensors (over a year's history that would hold it for a second). Without a taker of the
@@ -1399,6 +1402,8 @@ TEST(DataFileHistory, ALoadHandsTheWindowTheHistoryBuiltBesideIt)
     }
 }
 
+// A rescue file never takes the name of another: a second one within the same second gets a
+// number; the files are listed oldest first, other data files left out.
 TEST(RescuedReadings, NamesAreNewAndListedOldestFirst)
 {
     QTemporaryDir dir;

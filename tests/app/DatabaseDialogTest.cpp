@@ -5,6 +5,7 @@
 #include "AppTestEnvironment.h"
 #include "MainWindowUnderTest.h"
 #include "ScriptedModal.h"
+#include "tests/core/PostgresBackends.h"
 #include "tests/core/UnwritableDatabase.h"
 
 #include "app/dialogs/FDataLink.h"
@@ -37,11 +38,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSocketNotifier>
 #include <QSpinBox>
 #include <QToolButton>
 
 #include <atomic>
 #include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -136,11 +142,12 @@ protected:
         TDBConnection db(connection);
         return CountReadings(db, table);
     }
-    TDatabaseActions Actions()
+    // whenAtRest: how work waits for the readings at rest; at once without it.
+    TDatabaseActions Actions(std::function<void(std::function<void()>)> whenAtRest = {})
     {
         return TDatabaseActions(monitor, {&modal.Window, &modified, nullptr, [this] { return Board(); },
                                           [this] { ++readingsShown; }, [this](const QString& line) { told << line; },
-                                          [this](const QString& line) { listed << line; }});
+                                          [this](const QString& line) { listed << line; }, std::move(whenAtRest)});
     }
     // The table made anew with the columns given, its rows kept.
     void RemakeTable(const QString& valColumn)
@@ -187,27 +194,39 @@ protected:
     // Runs the progress dialog for real; once the worker has counted `rows`, presses its cancel
     // button and holds the worker until the dialog has told it to stop, so that the cancellation
     // lands exactly there. Returns the rows counted when it landed.
-    void ThenCancelAt(qint64 rows, qint64* counted)
+    void ThenCancelAt(qint64 rows, qint64* counted) { ThenAtRow(rows, counted, PressCancel); }
+    // Presses the dialog's cancel button from the worker's thread and waits there until the
+    // dialog has told the worker to stop.
+    static void PressCancel(TfmProgress& dialog)
     {
-        modal.ThenDialog([rows, counted](QDialog& shown) {
+        QMetaObject::invokeMethod(QPointer<QPushButton>(dialog.btCancel), "click", Qt::QueuedConnection);
+        while (!dialog.Worker().IsCancelled())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Ends the PostgreSQL server's side of the other connection reading the test's table: the
+    // import's connection is lost to it.
+    void EndImportsBackend() { EndBackend(connection, BackendNamingTable(connection, table)); }
+    // Runs the progress dialog for real; once the worker has counted `rows`, holds it there while
+    // `there` runs on its thread. Returns the rows counted then.
+    void ThenAtRow(qint64 rows, qint64* counted, std::function<void(TfmProgress&)> there)
+    {
+        modal.ThenDialog([rows, counted, there](QDialog& shown) {
             auto& dialog = static_cast<TfmProgress&>(shown);
             TProgressThread& worker = dialog.Worker();
-            QPointer<QPushButton> cancel = dialog.btCancel;
-            std::atomic<bool> pressed{false};
+            std::atomic<bool> reached{false};
             const auto hold = QObject::connect(&worker, &TProgressThread::RowsDoneChanged, &worker,
                 [&](qint64 done) {
-                    if (done < rows || pressed.exchange(true))
+                    if (done < rows || reached.exchange(true))
                         return;
                     *counted = done;
-                    QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
-                    while (!worker.IsCancelled())
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    there(dialog);
                 },
                 Qt::DirectConnection);
             const int result = dialog.exec();
             worker.wait();
+            worker.Error();   // read once it has ended: its last signal is seen done before the slot goes
             QObject::disconnect(hold);
-            EXPECT_TRUE(pressed.load()) << "the work ended before it was cancelled";
+            EXPECT_TRUE(reached.load()) << "the work ended before that row";
             return result;
         });
     }
@@ -334,50 +353,87 @@ TEST_P(DatabaseTest, ExportCancelledHalfwayKeepsExactlyTheRowsWritten)
     EXPECT_TRUE(redLines.isEmpty()) << redLines.join('\n').toStdString();
 }
 
-TEST_P(DatabaseTest, ImportCancelledHalfwayLeavesTheSensorsNotReachedAsTheyWere)
+// An import stopped halfway through the table, by the operator or by the connection lost (a
+// PostgreSQL server ending its side while it still sends rows: a table long enough not to be
+// sent whole at once), leaves every sensor with the one point it had, the readings unchanged and
+// unmarked, and says so.
+TEST_P(DatabaseTest, ImportCancelledHalfwayLeavesEverySensorAsItWas)
 {
     FillHistories();
-    {
-        TDatabaseActions actions = Actions();
-        ThenRunToTheEnd(QStringLiteral("Экспорт архивных данных"), kAllPoints);
-        modal.ThenAnswer(QMessageBox::Ok);
-        actions.acExportExecute();
-    }
+    ExportArchiveToDB(Board(), connection, table, nullptr, {});
     SetFormerPoints();
-    TDatabaseActions actions = Actions();
-    qint64 counted = 0;
-    ThenCancelAt(kAllPoints / 2, &counted);
-    modal.ThenAnswer(QMessageBox::Ok);
-    actions.acImportExecute();
-    EXPECT_TRUE(modified);
-    EXPECT_EQ(modal.questions.back(),
-              QStringLiteral("Импорт прерван: из базы данных загружено показаний: %1 из 3600.").arg(counted));
-    // In board order: whole histories taken, then the one being read holds a beginning of its
-    // rows, then the former points.
-    int whole = 0, part = 0, former = 0;
-    for (int s = 0; s < kSuspensions; ++s)
-        for (int t = 0; t < kSensors; ++t) {
-            const History h = HistoryOf(*Silos(s)->GetTIT(t));
-            const double first = s * 1000 + t * 100;
-            if (h == History{kPointsPerSensor, first, first + (kPointsPerSensor - 1) * 0.25}) {
-                EXPECT_EQ(part + former, 0) << "sensor " << s << "." << t;
-                ++whole;
-            } else if (h == History{1, kFormerValue, kFormerValue}) {
-                ++former;
-            } else {
-                EXPECT_EQ(former, 0) << "sensor " << s << "." << t;
-                EXPECT_EQ(h.first, first);
-                EXPECT_LT(h.count, kPointsPerSensor);
-                ++part;
-            }
+    const auto before = Histories();
+    struct Case {
+        const char* name;
+        qint64 moreRows;   // of suspension 1-1's first sensor, after the board's
+        std::function<void(TfmProgress&)> there;
+        QString told;      // the box's beginning; it ends saying the archive is unchanged
+    };
+    std::vector<Case> cases = {{"cancelled", 0, PressCancel, QStringLiteral("Импорт прерван: прочитано строк таблицы: ")}};
+    if (IsPostgres())
+        cases.push_back({"connection lost", 500'000, [this](TfmProgress&) { EndImportsBackend(); },
+                         QStringLiteral("Импорт прерван ошибкой: не удалось прочитать таблицу \"%1\": ").arg(table)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.moreRows > 0) {
+            TDBConnection db(connection);
+            db.Exec(QStringLiteral("INSERT INTO %1 SELECT '1-1', 1, 1, 1, 46000 + g / 1000000.0, 5 "
+                                   "FROM generate_series(1, %2) g")
+                        .arg(table)
+                        .arg(c.moreRows));
         }
-    EXPECT_EQ(whole, counted / kPointsPerSensor);
-    EXPECT_LE(part, 1);
-    EXPECT_GT(former, 0);
-    EXPECT_TRUE(redLines.isEmpty()) << redLines.join('\n').toStdString();
+        modal.questions.clear();
+        TDatabaseActions actions = Actions();
+        qint64 counted = 0;
+        ThenAtRow(kAllPoints / 2, &counted, c.there);
+        modal.ThenAnswer(QMessageBox::Ok);
+        actions.acImportExecute();
+        ASSERT_EQ(modal.questions.size(), 1u);
+        const QString& told = modal.questions[0];
+        EXPECT_TRUE(told.startsWith(c.told)) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QStringLiteral("\nАрхив не изменён."))) << told.toStdString();
+        if (QByteArray(c.name) == "cancelled") {
+            // The rows read: those counted when it was pressed, and the few up to the next look.
+            const qint64 read = told.section(QStringLiteral("таблицы: "), 1).section(QLatin1Char(' '), 0, 0).toLongLong();
+            EXPECT_GE(read, counted);
+            EXPECT_LT(read, kAllPoints);
+            EXPECT_TRUE(told.contains(QStringLiteral(" из 3600.\n"))) << told.toStdString();
+        }
+        EXPECT_EQ(modal.icons.back(), QMessageBox::Warning);
+        EXPECT_EQ(Histories(), before);
+        EXPECT_FALSE(modified);
+        EXPECT_EQ(readingsShown, 0);
+        EXPECT_TRUE(redLines.isEmpty()) << redLines.join('\n').toStdString();
+    }
 }
 
-// An empty table holds no history to take; a missing one cannot be counted, so no dialog shows.
+// The sensors take the import only once no save, load or pass uses the readings: until then
+// every history, the unsaved mark and the board are as before, and nothing is told.
+TEST_P(DatabaseTest, TheSensorsTakeTheImportOnceTheReadingsAreAtRest)
+{
+    FillHistories();
+    ExportArchiveToDB(Board(), connection, table, nullptr, {});
+    SetFormerPoints();
+    const auto before = Histories();
+    std::vector<std::function<void()>> waiting;
+    TDatabaseActions actions = Actions([&waiting](std::function<void()> work) { waiting.push_back(std::move(work)); });
+    ThenRunToTheEnd(QStringLiteral("Импорт архивных данных"), kAllPoints);
+    actions.acImportExecute();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(Histories(), before);
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(readingsShown, 0);
+    EXPECT_TRUE(modal.questions.empty());
+
+    modal.ThenAnswer(QMessageBox::Ok);
+    waiting[0]();
+    EXPECT_EQ(HistoryOf(*Silos(2)->GetTIT(5)), (History{kPointsPerSensor, 2500, 2500 + (kPointsPerSensor - 1) * 0.25}));
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(readingsShown, 1);
+    EXPECT_EQ(modal.questions, std::vector<QString>{"Импорт завершён: из базы данных загружено показаний: 3600."});
+}
+
+// An empty table holds no history to take; a missing one cannot be counted.
 TEST_P(DatabaseTest, ImportFromAnEmptyOrMissingTableLeavesTheHistories)
 {
     SetFormerPoints();
@@ -389,10 +445,11 @@ TEST_P(DatabaseTest, ImportFromAnEmptyOrMissingTableLeavesTheHistories)
     EXPECT_EQ(modal.questions, std::vector<QString>{"Импорт завершён: из базы данных загружено показаний: 0."});
 
     monitor.Settings.DBTable = "missing_table";
+    modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
     modal.ThenAnswer(QMessageBox::Ok);
     actions.acImportExecute();
     EXPECT_EQ(HistoryOf(*Silos(0)->GetTIT(0)), (History{1, kFormerValue, kFormerValue}));
-    EXPECT_EQ(modal.shownDialogs.size(), 1u);
+    EXPECT_EQ(modal.shownDialogs.size(), 2u);
     EXPECT_TRUE(modal.questions.back().startsWith(QStringLiteral("Импорт не выполнен: в базе данных нет такой таблицы: ")))
         << modal.questions.back().toStdString();
     EXPECT_EQ(modal.icons.back(), QMessageBox::Warning);
@@ -421,14 +478,13 @@ TEST_P(DatabaseTest, AFailedImportChangesNothingAndIsToldInABox)
     }
     struct Case {
         QString connection, table;
-        bool counted;       // the rows are counted, so the progress dialog shows
         QString told;       // how the box begins
     };
     const std::vector<Case> cases = {
-        {connection, "missing_table", false, QStringLiteral("Импорт не выполнен: в базе данных нет такой таблицы: ")},
-        {"Provider=PostgreSQL;Data Source=" + folders.HomeFile("no-server") + ";Initial Catalog=grain", table, false,
+        {connection, "missing_table", QStringLiteral("Импорт не выполнен: в базе данных нет такой таблицы: ")},
+        {"Provider=PostgreSQL;Data Source=" + folders.HomeFile("no-server") + ";Initial Catalog=grain", table,
          QStringLiteral("Импорт не выполнен: нет связи с базой данных: ")},
-        {connection, table + "_other", true,
+        {connection, table + "_other",
          QStringLiteral("Импорт прерван ошибкой: не удалось прочитать таблицу \"%1_other\": ").arg(table)},
     };
     for (const Case& c : cases) {
@@ -437,8 +493,7 @@ TEST_P(DatabaseTest, AFailedImportChangesNothingAndIsToldInABox)
         monitor.Settings.DBConnection = c.connection;
         monitor.Settings.DBTable = c.table;
         TDatabaseActions actions = Actions();
-        if (c.counted)
-            modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
+        modal.ThenDialog([](QDialog& dialog) { return dialog.exec(); });
         modal.ThenAnswer(QMessageBox::Ok);
         actions.acImportExecute();
         ASSERT_EQ(modal.questions.size(), 1u);
@@ -604,11 +659,13 @@ TEST_P(DatabaseTest, AnExportWithRefusedRowsSaysWhatWentAndWhatDidNot)
     EXPECT_EQ(lines[1], QStringLiteral("Не приняты базой данных (всего 1200, все — в панели сообщений):"));
     ASSERT_EQ(listed.size(), 1200);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_TRUE(lines[2 + i].startsWith(QStringLiteral("База данных не приняла показание \"1-3\" 1-3, датчик 1: ")))
+        EXPECT_TRUE(lines[2 + i].startsWith(
+            QStringLiteral("База данных не приняла показание \"1-3\" 1-3, датчик 1, 15.03.2023 0%1:00:00: ").arg(i)))
             << lines[2 + i].toStdString();
         EXPECT_EQ(lines[2 + i], listed[i]);
     }
-    EXPECT_TRUE(listed.back().startsWith(QStringLiteral("База данных не приняла показание \"1-3\" 1-3, датчик 6: ")))
+    EXPECT_TRUE(listed.back().startsWith(
+        QStringLiteral("База данных не приняла показание \"1-3\" 1-3, датчик 6, 23.03.2023 07:00:00: ")))
         << listed.back().toStdString();
     EXPECT_EQ(modal.icons, std::vector<QMessageBox::Icon>{QMessageBox::Warning});
     EXPECT_EQ(Rows(), 2400);
@@ -639,7 +696,8 @@ TEST_P(DatabaseTest, TheAutomaticExportSendsAgainWhatDidNotGo)
         EXPECT_EQ(told, QStringList{"Автоматический экспорт в базу данных выполнен не полностью: выгружено показаний: "
                                     "3599 из 3600, не выгружено: 1; они будут выгружены при следующем экспорте"});
         ASSERT_EQ(listed.size(), 1);
-        EXPECT_TRUE(listed[0].startsWith(QStringLiteral("База данных не приняла показание \"1-2\" 1-2, датчик 3: ")))
+        EXPECT_TRUE(listed[0].startsWith(
+            QStringLiteral("База данных не приняла показание \"1-2\" 1-2, датчик 3, 17.03.2023 02:00:00: ")))
             << listed[0].toStdString();
         EXPECT_TRUE(QFileInfo::exists(folders.HomeFile("readings.dxml.autoexport")));
         if (restart)
@@ -1063,9 +1121,10 @@ TEST(DatabaseCommands, AMissingSQLiteFileIsToldAsMissingAndNothingIsMade)
     QStringList told;
     TDatabaseActions actions(monitor, {&modal.Window, &modified, nullptr,
                                        [&monitor] { return std::vector<TSilos*>{monitor.HardConfig->GetMB(0)->GetSilos(0)}; },
-                                       {}, [&told](const QString& line) { told << line; }, {}});
+                                       {}, [&told](const QString& line) { told << line; }, {}, {}});
     const QString missing = QStringLiteral("файл базы данных \"%1\" не существует").arg(path);
 
+    modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
     modal.ThenAnswer(QMessageBox::Ok);
     actions.acImportExecute();
     modal.ThenDialog([](QDialog& progress) { return progress.exec(); });
@@ -1083,6 +1142,60 @@ TEST(DatabaseCommands, AMissingSQLiteFileIsToldAsMissingAndNothingIsMade)
     ASSERT_EQ(told.size(), 2) << told.join('\n').toStdString();
     EXPECT_EQ(told[1], missing);
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// A PostgreSQL server that takes the connection and never answers (a socket that listens and
+// never accepts) is waited for on the worker: the progress dialog runs, the window answering,
+// while the import's connection waits in the server's queue. The server going ends it, told in a
+// box, the archive unchanged.
+TEST(DatabaseCommands, TheImportWaitsForAServerThatNeverAnswersOffTheWindowsThread)
+{
+    TAppFolders folders;
+    TScriptedModal modal;
+    TMonitor monitor;
+    monitor.HardConfig = std::make_unique<THardConfig>(1, 1, 1);
+    TTIT& tit = *monitor.HardConfig->GetMB(0)->GetSilos(0)->GetTIT(0);
+    TTITPoint point;
+    point.SetTime(45000.5);
+    point.Value = 12;
+    tit.AssignPoints({point});
+    const QString socketFolder = folders.HomeFile("silent");
+    ASSERT_TRUE(QDir().mkpath(socketFolder));
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = (socketFolder + "/.s.PGSQL.5432").toUtf8();
+    ASSERT_LT(size_t(path.size()), sizeof(address.sun_path));
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(server, 4), 0);
+    monitor.Settings.DBConnection = "Provider=PostgreSQL;Data Source=" + socketFolder + ";Initial Catalog=grain;User ID=op";
+    monitor.Settings.DBTable = "Readings";
+    bool modified = false;
+    TDatabaseActions actions(monitor, {&modal.Window, &modified, nullptr,
+                                       [&monitor] { return std::vector<TSilos*>{monitor.HardConfig->GetMB(0)->GetSilos(0)}; },
+                                       {}, [](const QString&) {}, {}, {}});
+    bool waitedBesideTheWindow = false;
+    modal.ThenDialog([&](QDialog& shown) {
+        auto& dialog = static_cast<TfmProgress&>(shown);
+        QSocketNotifier pending(server, QSocketNotifier::Read);
+        QObject::connect(&pending, &QSocketNotifier::activated, &dialog, [&] {
+            pending.setEnabled(false);
+            waitedBesideTheWindow = dialog.isVisible() && dialog.Worker().isRunning();
+            close(server);
+        });
+        return dialog.exec();
+    });
+    modal.ThenAnswer(QMessageBox::Ok);
+    actions.acImportExecute();
+    EXPECT_TRUE(waitedBesideTheWindow);
+    ASSERT_EQ(modal.questions.size(), 1u);
+    EXPECT_TRUE(modal.questions[0].startsWith(QStringLiteral("Импорт не выполнен: нет связи с базой данных: ")))
+        << modal.questions[0].toStdString();
+    EXPECT_TRUE(modal.questions[0].endsWith(QStringLiteral("\nАрхив не изменён."))) << modal.questions[0].toStdString();
+    EXPECT_EQ(tit.PointCount(), 1);
+    EXPECT_FALSE(modified);
 }
 
 // The operator's export whose table refuses a row says in its box that the reasons are in the
@@ -1118,7 +1231,7 @@ TEST(ManualExport, TheReasonsOfRefusedRowsAreInTheErrorListWhateverItsSwitch)
     ASSERT_EQ(window.lbErr->count(), 1);
     const QString name = window.HardConfig->GetMB(0)->GetSilos(0)->GetName();
     EXPECT_TRUE(window.lbErr->item(0)->text().contains(
-        QStringLiteral("База данных не приняла показание \"%1\" 1-1, датчик 1: ").arg(name)))
+        QStringLiteral("База данных не приняла показание \"%1\" 1-1, датчик 1, 15.03.2023 12:00:00: ").arg(name)))
         << window.lbErr->item(0)->text().toStdString();
     EXPECT_TRUE(modal.questions[0].endsWith(window.lbErr->item(0)->text().section(QStringLiteral(" : "), 1)))
         << "the box quotes the line";

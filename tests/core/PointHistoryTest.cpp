@@ -258,6 +258,15 @@ TEST(PointHistory, TheRevisionStaysOnlyWhenAveragesGrowAfterTheLast)
         {"the averages cleared", 0, [](TPointHistory& h) { h.ClearAverages(); }, false},
         {"the points assigned", 0, [&](TPointHistory& h) { h.Assign({point(At(1, 0)), point(At(2, 0))}, 0); }, false},
         {"the points cleared", 0, [](TPointHistory& h) { h.Clear(); }, false},
+        // Made alike, so that its own revision is the history's: other points all the same.
+        {"another history swapped in", 0,
+         [](TPointHistory& h) {
+             TPointHistory other;
+             for (const TDateTime time : {At(1, 10), At(2, 10), At(2, 40)})
+                 other.Store(time, 1, 0);
+             h.Swap(other);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,8 @@
 #include "core/DB/ReadingsQuery.h"
 #include "core/DB/ReadingsTable.h"
 #include "core/DB/RowProgress.h"
+#include "core/Device/ImportedHistories.h"
+#include "PostgresBackends.h"
 #include "ReadingsTestSupport.h"
 #include "SensorTestSupport.h"
 #include "UnwritableDatabase.h"
@@ -120,10 +122,12 @@ protected:
 
     void Import(const THardConfig& tree, IRowProgress* progress = nullptr)
     {
-        const TReadingsQuery query(connection_, table_, progress);
+        TReadingsQuery query(connection_, table_, progress);
+        std::vector<TSilos*> suspensions;
         for (int b = 0; b < tree.MBCount(); ++b)
             for (int s = 0; s < tree.SilosPerMB(); ++s)
-                tree.GetMB(b)->GetSilos(s)->LoadFromQuery(query);
+                suspensions.push_back(tree.GetMB(b)->GetSilos(s));
+        TImportedHistories(suspensions, query, 0, progress).TakeIn();
     }
 
     // The table made anew so that it refuses temperatures of 100 degrees and more.
@@ -137,33 +141,10 @@ protected:
                     .arg(table_));
     }
 
-    // Ends the server's side of every other connection working on the test's table.
-    void CutTheExportsConnection() { EndBackend(ExportsBackend()); }
-
+    // Ends the server's side of the other connection working on the test's table.
+    void CutTheExportsConnection() { EndBackend(connection_, ExportsBackend()); }
     // The server process of the other connection whose last statement named the test's table.
-    int ExportsBackend()
-    {
-        TDBConnection db(connection_);
-        QSqlQuery query(db.Database());
-        EXPECT_TRUE(query.exec(QStringLiteral("SELECT pid FROM pg_stat_activity "
-                                              "WHERE pid <> pg_backend_pid() AND query LIKE '%%1%'")
-                                   .arg(table_)));
-        if (!query.next()) {
-            ADD_FAILURE() << "no connection of the export was found";
-            return 0;
-        }
-        return query.value(0).toInt();
-    }
-
-    // Ends that server process: its connection is lost to the client.
-    void EndBackend(int pid)
-    {
-        TDBConnection db(connection_);
-        QSqlQuery query(db.Database());
-        ASSERT_TRUE(query.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid)));
-        ASSERT_TRUE(query.next());
-        EXPECT_TRUE(query.value(0).toBool()) << "server process " << pid;
-    }
+    int ExportsBackend() { return BackendNamingTable(connection_, table_); }
 
     std::vector<std::string> RedLines()
     {
@@ -274,7 +255,7 @@ TEST_P(ReadingsTable, RowsThatAreNoReadingsAreRefusedAndCounted)
         for (const Case& c : cases)
             db.Exec(QStringLiteral("insert into %1 values ('1-1', 1, 1, 1, %2, %3)").arg(table_, c.fixTime, c.val));
     }
-    const TReadingsQuery query(connection_, table_);
+    TReadingsQuery query(connection_, table_);
     EXPECT_EQ(query.RowCount(), qint64(cases.size()));
     std::vector<QString> refused;
     std::vector<double> taken;
@@ -296,7 +277,7 @@ TEST_P(ReadingsTable, RowsThatAreNoReadingsAreRefusedAndCounted)
                                                          "время (FixTime) не число"));
     }
     std::vector<double> read;
-    for (const TReadingValue& row : query.Rows(QStringLiteral("1-1"), 1, 1, 1))
+    for (const TReadingValue& row : query.TakeRows(QStringLiteral("1-1"), 1, 1, 1))
         read.push_back(row.FixTime);
     EXPECT_EQ(read, taken);
 }
@@ -330,13 +311,17 @@ TEST_P(ReadingsTable, NamesWithQuotesAndStatementTextRoundTripAsPlainValues)
     EXPECT_EQ(Rows().front().name, names[0]);
 }
 
+// Each refused row is its own line, naming the reading by its suspension, sensor and time: two
+// rows of one sensor refused for one reason are two lines that differ. A name holding "%2" is
+// told as it stands.
 TEST_P(ReadingsTable, AFailingRowIsReportedAndTheExportGoesOn)
 {
     RefuseValuesFrom100();
     THardConfig tree(1, 1, 1);
-    const TDateTime t = EncodeDate(2024, 5, 1);
+    tree.GetMB(0)->GetSilos(0)->SetSilosName(QStringLiteral("Корпус %2"));
+    const auto at = [](int hour) { return EncodeDateTime(2024, 5, 1, hour, 30, 0, 0); };
     tree.GetMB(0)->GetSilos(0)->GetTIT(0)->AssignPoints(
-        {MakePoint(t, 1), MakePoint(t + 1, 150), MakePoint(t + 2, 3), MakePoint(t + 3, 200), MakePoint(t + 4, 5)});
+        {MakePoint(at(8), 1), MakePoint(at(9), 150), MakePoint(at(10), 3), MakePoint(at(11), 200), MakePoint(at(12), 5)});
     TestProgress progress;
     Export(tree, &progress);
 
@@ -347,8 +332,10 @@ TEST_P(ReadingsTable, AFailingRowIsReportedAndTheExportGoesOn)
     const std::vector<std::string> red = RedLines();
     ASSERT_EQ(red.size(), 2u);
     // What failed comes first, in Russian, then the database's own words.
-    for (const std::string& line : red)
-        EXPECT_EQ(line.rfind("База данных не приняла показание \"1-1\" 1-1, датчик 1: ", 0), 0u) << line;
+    const char* const heads[] = {"База данных не приняла показание \"Корпус %2\" 1-1, датчик 1, 01.05.2024 09:30:00: ",
+                                 "База данных не приняла показание \"Корпус %2\" 1-1, датчик 1, 01.05.2024 11:30:00: "};
+    for (size_t i = 0; i < red.size(); ++i)
+        EXPECT_EQ(red[i].rfind(heads[i], 0), 0u) << red[i];
     EXPECT_EQ(progress.rows, 3);
 }
 
@@ -418,7 +405,7 @@ TEST_P(ReadingsTable, AConnectionLostAfterACommitKeepsTheRowsCommitted)
     sample.Silos(0, 0).SaveToTable(table);  // three sensors of five points
     table.Commit();
     ASSERT_EQ(Count(), 15);
-    EndBackend(backend);
+    EndBackend(connection_, backend);
     try {
         sample.Silos(1, 0).SaveToTable(table);
         ADD_FAILURE() << "the export went on";
@@ -523,7 +510,7 @@ TEST_P(ReadingsTable, AStatementAfterABatchOfTheWrongFormIsToldByItsOwnCause)
     ASSERT_FALSE(copy.Copy(std::span(&row, 1), reason)) << "a bigint column reads no int4";
     EXPECT_EQ(copy.LastFailure(), "") << reason.toStdString();
 
-    EndBackend(backend.value(0).toInt());
+    EndBackend(connection_, backend.value(0).toInt());
     EXPECT_FALSE(copy.Exec("SAVEPOINT tz_batch", reason));
     EXPECT_EQ(copy.LastFailure(), "нет связи с базой данных") << reason.toStdString();
 }
@@ -557,7 +544,7 @@ TEST_P(ReadingsTable, ACommitFailingAfterACancellationEndsTheExportWithTheFailur
     TestProgress progress(1);
     TReadingsTable table(connection_, table_, &progress, LogSink());
     progress.atRow = 1;
-    progress.onRow = [this, backend = ExportsBackend()] { EndBackend(backend); };
+    progress.onRow = [this, backend = ExportsBackend()] { EndBackend(connection_, backend); };
     try {
         tree.GetMB(0)->GetSilos(0)->SaveToTable(table);
         table.Commit();
@@ -574,20 +561,52 @@ TEST_P(ReadingsTable, ACommitFailingAfterACancellationEndsTheExportWithTheFailur
     EXPECT_EQ(RedLines().size(), 1u) << "the refused row's";
 }
 
-TEST_P(ReadingsTable, CancellingTheImportKeepsWhatWasReadAndWhatWasNotReached)
+// An import stopped at any point before its end leaves every sensor with exactly the points it
+// had: the progress cancels at its first check, its second, and so on, until one import sees no
+// cancellation and every sensor holds its rows. A check per sensor at least: more than 18.
+TEST_P(ReadingsTable, AnImportCancelledAnywhereLeavesEverySensorAsItWas)
 {
     const SampleTree sample;
     Export(sample.tree);
     THardConfig tree(2, 3, 3);
-    TTIT& first = *tree.GetMB(0)->GetSilos(0)->GetTIT(0);
-    TTIT& cut = *tree.GetMB(0)->GetSilos(0)->GetTIT(1);
-    TTIT& notReached = *tree.GetMB(0)->GetSilos(1)->GetTIT(2);
-    notReached.AssignPoints(HourlyPoints(20, 9.0));
-    TestProgress progress(7);   // five rows of sensor 0, then two of sensor 1
-    EXPECT_THROW(Import(tree, &progress), EAbort);
-    ExpectSamePoints(first.Points(), sample.Tit(0, 0, 0).Points(), "read");
-    EXPECT_EQ(cut.PointCount(), 3) << "the rows read so far, the cancelled one included";
-    ExpectSamePoints(notReached.Points(), HourlyPoints(20, 9.0), "not reached");
+    tree.GetMB(1)->GetSilos(0)->SetSilosName(sample.Silos(1, 0).SilosName());
+    tree.GetMB(1)->GetSilos(2)->SetSilosName(sample.Silos(1, 2).SilosName());
+    std::vector<TTIT*> sensors;
+    for (int b = 0; b < 2; ++b)
+        for (int s = 0; s < 3; ++s)
+            for (int t = 0; t < 3; ++t)
+                sensors.push_back(tree.GetMB(b)->GetSilos(s)->GetTIT(t));
+    for (size_t i = 0; i < sensors.size(); ++i)
+        sensors[i]->AssignPoints(HourlyPoints(int(i) + 1, 50.0 + double(i), int(i % 4)));
+
+    // Cancels at its check number `at` and every one after it.
+    class TCancelAtCheck : public IRowProgress {
+    public:
+        explicit TCancelAtCheck(int at) : at_(at) {}
+        void AdvanceRow() override {}
+        void TakeBackRows(qint64) override {}
+        bool IsCancelled() const override { return ++checks_ >= at_; }
+
+    private:
+        const int at_;
+        mutable int checks_ = 0;
+    };
+    int at = 1;
+    for (;; ++at) {
+        SCOPED_TRACE(at);
+        TCancelAtCheck progress(at);
+        try {
+            Import(tree, &progress);
+            break;
+        } catch (const EAbort&) {
+        }
+        for (size_t i = 0; i < sensors.size(); ++i)
+            ExpectSamePoints(sensors[i]->Points(), HourlyPoints(int(i) + 1, 50.0 + double(i), int(i % 4)),
+                             ("sensor " + std::to_string(i)).c_str());
+        ASSERT_LT(at, 1000) << "the import never ends";
+    }
+    EXPECT_GT(at, 18);
+    ExpectSameHistories(tree, sample.tree);
 }
 
 // A sensor keeps its points while its rows are read, until they replace them whole: a save of
