@@ -10,11 +10,19 @@ QString LogLinePrefix(TDateTime at)
     return QString::fromStdString(FormatDateTime("ddddd hh:nn:ss.zzz : ", at));
 }
 
+std::string LogFileLine(TDateTime at, const QString& text)
+{
+    return (LogLinePrefix(at) + text + QStringLiteral("\r\n")).toStdString();
+}
+
+std::string LogFilePath(const QString& folder, const QString& name)
+{
+    return folder.toStdString() + "/" + name.toStdString() + ".log";
+}
+
 bool WriteLogFile(const QString& folder, const QString& name, const QString& text)
 {
-    const QString line = LogLinePrefix(Now()) + text + QStringLiteral("\r\n");
-    const std::string path = folder.toStdString() + "/" + name.toStdString() + ".log";
-    return AppendToLogFile(path, line.toStdString());
+    return AppendToLogFile(LogFilePath(folder, name), LogFileLine(Now(), text));
 }
 
 bool WriteLogFile(const QString& name, const QString& text)

@@ -6,9 +6,16 @@
 
 #include <QString>
 
+#include <string>
+
 // "<short date> hh:mm:ss.zzz : " (the program's short date form, dd.mm.yyyy), the start of every
 // line in the logs and in the main window's message lists.
 QString LogLinePrefix(TDateTime at);
+
+// One line of a log as written: the prefix of the time, the text, CR LF.
+std::string LogFileLine(TDateTime at, const QString& text);
+// The path of the log "<name>.log" in the folder.
+std::string LogFilePath(const QString& folder, const QString& name);
 
 // Appends one line (the prefix with the current time, the text, CR LF) to "<name>.log" in the
 // program's folder. Safe from any thread. Returns false when the file cannot be written: a log

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config mold
     qt6-base-dev qt6-charts-dev qt6-translations-l10n libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
     libgl-dev libgtest-dev libbenchmark-dev libsqlite3-dev libpq-dev libexpat1-dev
     qt6-svg-dev libemf2svg-dev libwmf-dev libcups2-dev

@@ -52,22 +52,30 @@ TExchangeControl::~TExchangeControl()
 // Every signal reaches this thread queued, in the order the pass made them.
 void TExchangeControl::ConnectRunner()
 {
+    showTimer_.setSingleShot(true);
+    connect(&showTimer_, &QTimer::timeout, this, [this] { ShowPending(); });
     TPassRunner& runner = monitor_.Passes;
     connect(&runner, &TPassRunner::Started, this, [this] {
+        ShowPending();
         taskbar_.SetOverlayState(kNoOverlay);
         taskbar_.TaskbarProgressBusy();
     }, Qt::QueuedConnection);
-    connect(&runner, &TPassRunner::Title, this, [this](const QString& text) { page_.Title->setText(text); },
-            Qt::QueuedConnection);
+    connect(&runner, &TPassRunner::Title, this, [this](const QString& text) {
+        pending_.Title = text;
+        ShowSoon();
+    }, Qt::QueuedConnection);
     connect(&runner, &TPassRunner::Progress, this, [this](int position, int maximum) {
-        page_.Progress->setMaximum(std::max(maximum, 1));
-        page_.Progress->setValue(std::min(position, page_.Progress->maximum()));
+        pending_.Progress = {position, maximum};
+        ShowSoon();
     }, Qt::QueuedConnection);
     connect(&runner, &TPassRunner::StepDone, this, [this](int position, int maximum) {
-        taskbar_.TaskbarProgressValue(position, maximum);
+        pending_.Step = {position, maximum};
+        ShowSoon();
     }, Qt::QueuedConnection);
-    connect(&runner, &TPassRunner::PollingEnded, this, [this] { taskbar_.TaskbarProgressOff(); },
-            Qt::QueuedConnection);
+    connect(&runner, &TPassRunner::PollingEnded, this, [this] {
+        ShowPending();
+        taskbar_.TaskbarProgressOff();
+    }, Qt::QueuedConnection);
     // A notification the log cannot keep is told in the error list, which then holds its text.
     connect(&runner, &TPassRunner::AlarmNote, this, [this](const QString& text) {
         if (!WriteOverlayLog(text))
@@ -77,8 +85,31 @@ void TExchangeControl::ConnectRunner()
     }, Qt::QueuedConnection);
     connect(&runner, &TPassRunner::AlarmLevel, this,
             [this](int level) { taskbar_.SetOverlayState(static_cast<uint8_t>(level)); }, Qt::QueuedConnection);
-    connect(&runner, &TPassRunner::Finished, this, [this] { RunUnattended(this, [this] { WMExchangeDone(); }); },
-            Qt::QueuedConnection);
+    connect(&runner, &TPassRunner::Finished, this, [this] {
+        ShowPending();
+        RunUnattended(this, [this] { WMExchangeDone(); });
+    }, Qt::QueuedConnection);
+}
+
+void TExchangeControl::ShowSoon()
+{
+    if (!showTimer_.isActive())
+        showTimer_.start(kShowEveryMs);
+}
+
+void TExchangeControl::ShowPending()
+{
+    showTimer_.stop();
+    const TPendingShow show = std::exchange(pending_, {});
+    if (show.Title)
+        page_.Title->setText(*show.Title);
+    if (show.Progress) {
+        const auto [position, maximum] = *show.Progress;
+        page_.Progress->setMaximum(std::max(maximum, 1));
+        page_.Progress->setValue(std::min(position, page_.Progress->maximum()));
+    }
+    if (show.Step)
+        taskbar_.TaskbarProgressValue(show.Step->first, show.Step->second);
 }
 
 bool TExchangeControl::Ready() const

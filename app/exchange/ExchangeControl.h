@@ -5,10 +5,18 @@
 // runner's Finished ends the pass: the pass is freed, and the window is told to take in
 // the new readings. The taskbar and the notification log follow the runner's signals too.
 // At most one pass exists at a time; the window's SendTH() shows it.
+//
+// A pass reports its title and progress at every request: the page and the taskbar button show
+// the latest of them a few times a second (kShowEveryMs), painting each having held the window.
+// What the pass reported last is shown before anything that follows it (the end of polling, the
+// pass's end).
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -55,8 +63,20 @@ public:
     // What the window does with a finished pass's readings.
     std::function<void()> ExchangeFinished;
 
+    // The longest the page and the taskbar lag behind what the pass reports, in milliseconds.
+    static constexpr int kShowEveryMs = 100;
+
 private:
+    // Reports of the pass not shown yet.
+    struct TPendingShow {
+        std::optional<QString> Title;
+        std::optional<std::pair<int, int>> Progress;   // position, maximum
+        std::optional<std::pair<int, int>> Step;       // the taskbar's
+    };
+
     void ConnectRunner();
+    void ShowSoon();
+    void ShowPending();
     void PageChanged(int index);
     void tsExchgShow();
     void tsExchgHide();
@@ -66,6 +86,8 @@ private:
     TTaskbarList& taskbar_;
     const std::function<void(bool on)> enableMainMenu_;
     bool exchangePageShown_ = false;
+    TPendingShow pending_;
+    QTimer showTimer_;
 };
 
 // The message of a pass that cannot start because the settings name no known kind of controller.

@@ -54,7 +54,7 @@ TMessageLog::TMessageLog(QListWidget& debugPage, QListWidget& errorList)
 void TMessageLog::Add(const QString& text, TColor colour, bool debugShown, bool showErrors)
 {
     const QString line = RewriteLogLine(text);
-    WriteLogFile(QStringLiteral("debug"), line);
+    debugFile_.Write(line);
     if (debugShown)
         Insert(debugPage_, LogLinePrefix(Now()) + line, colour);
     if (colour == kLogError && showErrors)
@@ -62,6 +62,16 @@ void TMessageLog::Add(const QString& text, TColor colour, bool debugShown, bool 
     if (debugPage_.count() > kMaxDebugLines)
         while (debugPage_.count() > kDebugLinesKept)
             delete debugPage_.takeItem(debugPage_.count() - 1);
+}
+
+void TMessageLog::WriteFile(const QString& line)
+{
+    debugFile_.Write(line);
+}
+
+void TMessageLog::FlushFile()
+{
+    debugFile_.Flush();
 }
 
 void TMessageLog::Insert(QListWidget& list, const QString& line, TColor colour)

@@ -4,7 +4,9 @@
 // commutator at address 0, the local block at address 1) instead of their addresses, goes to the
 // "debug" log file, and shows on the debug page when that is in use; red lines also go to the
 // error list when the window says so (when it is switched on, and always for a failed line).
+// The file is written behind the window, in the order the lines came (TLogFileWriter).
 #include "base/Colour.h"
+#include "core/LogFileWriter.h"
 
 #include <QString>
 
@@ -30,6 +32,11 @@ public:
     // showErrors: a red line goes to the error list.
     void Add(const QString& text, TColor colour, bool debugShown, bool showErrors);
 
+    // A line for the debug log file alone, after those added before it.
+    void WriteFile(const QString& line);
+    // Returns once the lines added so far are in the debug log file.
+    void FlushFile();
+
     // The widest line shown so far, in pixels.
     int Widest() const { return widest_; }
 
@@ -38,5 +45,6 @@ private:
 
     QListWidget& debugPage_;
     QListWidget& errorList_;
+    TLogFileWriter debugFile_{QStringLiteral("debug")};
     int widest_ = 0;
 };

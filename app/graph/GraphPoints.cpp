@@ -41,6 +41,11 @@ double TChartTimes::DayStart(double day)
     return at->second;
 }
 
+bool OnPlot(double value)
+{
+    return std::isfinite(value);
+}
+
 namespace {
 
 // A pixel column or row of the grid; values beyond the axis fall outside 0 .. count − 1.
@@ -118,9 +123,10 @@ TGraphPoints GraphPoints(const std::vector<TTITPoint>& points, const TPlotGrid& 
     size_t first = 0;
     while (first < points.size()) {
         size_t last = first + 1;
-        if (reduce) {
+        if (reduce && OnPlot(points[first].Value)) {
             const int column = Cell(xs[first], grid.MinX, grid.MaxX, grid.Columns);
-            while (last < points.size() && Cell(xs[last], grid.MinX, grid.MaxX, grid.Columns) == column)
+            while (last < points.size() && OnPlot(points[last].Value) &&
+                   Cell(xs[last], grid.MinX, grid.MaxX, grid.Columns) == column)
                 ++last;
         }
         if (last - first > 2) {
@@ -130,7 +136,8 @@ TGraphPoints GraphPoints(const std::vector<TTITPoint>& points, const TPlotGrid& 
                 if (i > 0)
                     result.Line.append(QPointF(xs[i], points[i - 1].Value));
                 result.Line.append(QPointF(xs[i], points[i].Value));
-                result.Marks.append(QPointF(xs[i], points[i].Value));
+                if (OnPlot(points[i].Value))
+                    result.Marks.append(QPointF(xs[i], points[i].Value));
             }
         }
         first = last;

@@ -39,9 +39,14 @@ struct TGraphPoints {
     // The stair-step line: each value holds until the next point's time, where the line rises
     // or falls straight to the next value; n points give 2n − 1 line points.
     QList<QPointF> Line;
-    // The history's own points, where the point marks go.
+    // The history's own points, where the point marks go; none for a value that is no finite
+    // number (OnPlot).
     QList<QPointF> Marks;
 };
+
+// Whether the chart can place a value: a finite number. It draws no line to any other, and its
+// mark would have no place (Qt brings the window down drawing one at NaN).
+bool OnPlot(double value);
 
 // The pixels of the plot the points are drawn on: its axes' ranges over its columns and rows.
 // No columns: every point is drawn.
@@ -60,7 +65,9 @@ struct TPlotGrid {
 // them: seconds for a suspension's eight years. Where more than two points fall into one column
 // of the grid, only what that column shows is kept: the line's step into it, its lowest and its
 // highest value, and the value it leaves at, all at the first point's time; the marks at rows of
-// their own. Drawn, they cover the same pixels.
+// their own. Drawn, they cover the same pixels. A value that is no finite number (a "nan" read
+// from a file) breaks the chart's line, which draws nothing to it: it is kept as it is, and no
+// column folds the points on both sides of it together.
 TGraphPoints GraphPoints(const std::vector<TTITPoint>& points, const TPlotGrid& grid = {});
 // The same with the days converted so far.
 TGraphPoints GraphPoints(const std::vector<TTITPoint>& points, const TPlotGrid& grid, TChartTimes& times);

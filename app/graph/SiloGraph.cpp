@@ -150,14 +150,21 @@ TPlotGrid TSiloGraph::Grid() const
 
 void TSiloGraph::Plot()
 {
-    plotted_ = Grid();
+    Plot(Grid());
+}
+
+void TSiloGraph::Plot(const TPlotGrid& grid)
+{
+    plotted_ = grid;
     TChartTimes times;
     for (int k = 0; k < kSeriesCount; ++k) {
         // The whole history goes in at once: a series redraws after every change.
         const TGraphPoints points = GraphPoints(histories_[k], plotted_, times);
         lines_[k]->replace(points.Line);
-        marks_[k]->replace(points.Marks);
+        // Marks that are off hold no points: the chart lays out a hidden series too, and noisy
+        // readings keep most of a column's points as marks.
         ShowMarks(k);
+        marks_[k]->replace(marks_[k]->isVisible() ? points.Marks : QList<QPointF>{});
     }
 }
 
@@ -232,7 +239,8 @@ void TSiloGraph::FitAxes()
         times.Add(ChartX(histories_[k].front().Time));
         times.Add(ChartX(histories_[k].back().Time));
         for (const TTITPoint& point : histories_[k])
-            values.Add(point.Value);
+            if (OnPlot(point.Value))
+                values.Add(point.Value);
     }
     if (times.Empty()) {
         const QDateTime today(QDate::currentDate(), QTime(0, 0));
@@ -275,15 +283,23 @@ void TSiloGraph::Print(QPrinter& printer)
     QPainter painter;
     if (!painter.begin(&printer))
         throw Exception(QStringLiteral("График не напечатан: %1 не принял печать").arg(where).toStdString());
-    const QRect page = painter.viewport();
-    QSize size = viewport()->size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    render(&painter, QRectF(page.topLeft(), size), viewport()->rect());
+    Paint(painter, painter.viewport());
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw Exception(QStringLiteral("График не напечатан: %1 не завершил печать").arg(where).toStdString());
     // The job goes to the print system as the painter ends: a server that did not take it is no print.
     if (const QString refusal = PrintSystemRefusal(printer); !refusal.isEmpty())
         throw Exception(QStringLiteral("График не напечатан: %1 не принял задание: %2").arg(where, refusal).toStdString());
+}
+
+// A page has many times the screen's pixels, and its pens are as many times wider: the series
+// plotted for the screen's pixels would show on paper how each column folds its polls.
+void TSiloGraph::Paint(QPainter& painter, const QRect& page)
+{
+    QSize size = viewport()->size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    Plot(TPlotGrid{});
+    render(&painter, QRectF(page.topLeft(), size), viewport()->rect());
+    Plot();
 }
 
 QString GraphCursorText(double time, double value, int precision)

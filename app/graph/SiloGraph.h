@@ -14,6 +14,7 @@
 
 class QDateTimeAxis;
 class QLineSeries;
+class QPainter;
 class QPrinter;
 class QValueAxis;
 class TSilos;
@@ -44,9 +45,12 @@ public:
     // Told after another suspension (or none) is shown.
     std::function<void()> OnSiloShown;
 
-    // Draws the chart on the printer's page, as large as the page allows. Exception, saying which
-    // printer or file, when the printer does not start or does not finish the job.
+    // Draws the chart on the printer's page, as large as the page allows (Paint). Exception,
+    // saying which printer or file, when the printer does not start or does not finish the job.
     void Print(QPrinter& printer);
+    // Draws the chart on a page of the painter's device, as large as the page allows keeping the
+    // view's proportions, with every point of the histories shown.
+    void Paint(QPainter& painter, const QRect& page);
 
     // Series k from 0: the stair-step line, and the marks on the history's own points (a line
     // series that draws its points only, since a scatter series makes an item of every point).
@@ -69,6 +73,8 @@ private:
     TPlotGrid Grid() const;
     // The series anew from the histories shown, for the plot's pixels.
     void Plot();
+    // The same for a grid (no columns: every point).
+    void Plot(const TPlotGrid& grid);
     // The same once the chart's layout has settled, when its plot has other pixels by then.
     void PlotWhenResized();
 

@@ -115,6 +115,9 @@ public:
     // the window has closed: at once, or when a save or load under way has ended and what
     // follows it is done. A repeated request changes nothing.
     void CloseFromOutside(std::function<void()> closed);
+    // Returns once the log lines the window has taken in are in the debug log file, which is
+    // written behind the window.
+    void FlushDebugLog();
 
 protected:
     // Makes the hardware tree anew with the counts read from the settings file.

@@ -40,7 +40,7 @@ void TfmMain::TellFailure(const QString& text, TFailureChannel channel)
     if (channel == TFailureChannel::Asked && !ending) {
         // The box says what the log says, without a frame's address tail.
         const QString told = RewriteLogLine(text).trimmed();
-        WriteLogFile(QStringLiteral("debug"), told);
+        MessageLog->WriteFile(told);
         QWidget* modal = QApplication::activeModalWidget();
         AskUser(modal && InteractionOf(modal) == &Interaction ? modal : this, QMessageBox::Warning, told);
         return;
@@ -57,6 +57,11 @@ void TfmMain::WMExchangeLog(const QString& text, TColor colour, bool lineFailed)
     // A failed line is always told; the choice is for the other red lines.
     MessageLog->Add(text, colour, acDebug->isVisible(), lineFailed || acShowErr->isChecked());
     Tag = std::max(Tag, MessageLog->Widest());
+}
+
+void TfmMain::FlushDebugLog()
+{
+    MessageLog->FlushFile();
 }
 
 void TfmMain::TellLineFailure(const std::string& text)

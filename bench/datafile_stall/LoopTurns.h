@@ -26,25 +26,23 @@ struct TTurns {
     double seconds = 0;
 };
 
-// Runs the event loop with a 5 ms timer from `start` until `ended` holds.
-template <class Start, class Ended>
-TTurns MeasureTurns(Start start, Ended ended)
+// Runs the event loop with a 5 ms timer from `start` until `ended` holds, handing each turn's end
+// and length in milliseconds to onTurn(now, ms).
+template <class Start, class OnTurn, class Ended>
+double MeasureTurnsEach(Start start, OnTurn onTurn, Ended ended)
 {
     using Clock = std::chrono::steady_clock;
-    TTurns turns;
-    turns.peakBytes = ResidentBytes();
     QEventLoop loop;
     QTimer tick;
     Clock::time_point last = Clock::now();
     const Clock::time_point begin = last;
     const auto turn = [&] {
         const Clock::time_point now = Clock::now();
-        turns.longestMs = std::max(turns.longestMs, std::chrono::duration<double, std::milli>(now - last).count());
+        onTurn(now, std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
     };
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         turn();
-        turns.peakBytes = std::max(turns.peakBytes, ResidentBytes());
         if (ended())
             loop.quit();
     });
@@ -55,6 +53,21 @@ TTurns MeasureTurns(Start start, Ended ended)
         turn();
     });
     loop.exec();
-    turns.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    return std::chrono::duration<double>(Clock::now() - begin).count();
+}
+
+// The same, keeping the longest turn and the highest resident memory seen.
+template <class Start, class Ended>
+TTurns MeasureTurns(Start start, Ended ended)
+{
+    TTurns turns;
+    turns.peakBytes = ResidentBytes();
+    turns.seconds = MeasureTurnsEach(
+        start,
+        [&](auto, double ms) {
+            turns.longestMs = std::max(turns.longestMs, ms);
+            turns.peakBytes = std::max(turns.peakBytes, ResidentBytes());
+        },
+        ended);
     return turns;
 }

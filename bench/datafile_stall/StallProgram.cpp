@@ -64,7 +64,7 @@ QString TableConnection(const QDir& home, const THistory& history, TBenchTable t
 
 } // namespace
 
-TBenchFolder::TBenchFolder(const THistory& history, TBenchTable table) : home_(RunFolderTemplate())
+TBenchFolder::TBenchFolder(const THistory& history, TBenchTable table, TBenchPort port) : home_(RunFolderTemplate())
 {
     const QDir home(home_.path());
     QDir().mkpath(home.filePath(QStringLiteral("run")));
@@ -72,8 +72,9 @@ TBenchFolder::TBenchFolder(const THistory& history, TBenchTable table) : home_(R
     const QString data = home.filePath(QStringLiteral("data.dxml"));
     if (!source.isEmpty() && ::link(QFile::encodeName(source).constData(), QFile::encodeName(data).constData()) != 0)
         throw std::runtime_error("cannot link " + source.toStdString());
+    const std::string portSection = port.Number > 0 ? "[TfmMain]\nPort.Number=" + std::to_string(port.Number) + "\n" : "";
     WriteText(home.filePath(QStringLiteral("Tavik_zuzid.INI")),
-              SettingsText(history.Board, data, TableConnection(home, history, table)));
+              portSection + SettingsText(history.Board, data, TableConnection(home, history, table)));
     WriteText(home.filePath(QStringLiteral("SiloBins.xml")), LayoutText(history.Board));
     WriteText(home.filePath(QStringLiteral("nocom.log")), NoComText(history.Board));
 }
@@ -86,18 +87,21 @@ void TBenchFolder::Enter() const
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
 }
 
-TBenchContexts::TBenchContexts(const THistory& history, TBenchTable table) : OwnFolder(history, table)
+TBenchContexts::TBenchContexts(const THistory& history, TBenchTable table, TBenchPort port)
+    : OwnFolder(history, table, port)
 {
     OwnFolder.Enter();
     OwnInteraction.SetModalRunner(&Modal);
 }
 
-TBenchWindow::TBenchWindow(const THistory& history, TBenchTable table)
-    : TBenchContexts(history, table),
+TBenchWindow::TBenchWindow(const THistory& history, TBenchTable table, TBenchPort port)
+    : TBenchContexts(history, table, port),
       TfmMain(OwnMonitor, OwnReportContext, OwnInteraction,
-              QStringList{QStringLiteral("Tavik_zuzid"), QStringLiteral("no_com")}),
+              port.Number > 0 ? QStringList{QStringLiteral("Tavik_zuzid")}
+                              : QStringList{QStringLiteral("Tavik_zuzid"), QStringLiteral("no_com")}),
       History(history),
-      Table(table)
+      Table(table),
+      Port(port)
 {
 }
 
@@ -120,11 +124,11 @@ void TBenchWindow::ShowAndSettle()
     }
 }
 
-TBenchWindow& TRunningProgram::Start(const THistory& history, TBenchTable table)
+TBenchWindow& TRunningProgram::Start(const THistory& history, TBenchTable table, TBenchPort port)
 {
     Close();
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    Window = std::make_unique<TBenchWindow>(history, table);
+    Window = std::make_unique<TBenchWindow>(history, table, port);
     return *Window;
 }
 
@@ -132,7 +136,7 @@ TBenchWindow& TRunningProgram::Settled(const THistory& history, TBenchTable tabl
 {
     if (!Window || Window->History.Board.Name != history.Board.Name ||
         Window->History.PointsPerSensor != history.PointsPerSensor || Window->Table != table ||
-        !Window->isVisible()) {
+        Window->Port != TBenchPort{} || !Window->isVisible()) {
         Start(history, table).ShowAndSettle();
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);

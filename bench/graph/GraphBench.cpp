@@ -1,10 +1,12 @@
 // The temperature chart of a suspension with a year of hourly polls on each of its six sensors:
-// turning one history into stair-step points, filling the chart, and drawing it.
+// turning one history into stair-step points, filling the chart (its marks shown or off), and
+// drawing it.
 #include "bench/common/QtBenchmarkMain.h"
 #include "bench/common/YearOfPolls.h"
 #include "app/graph/GraphPoints.h"
 #include "app/graph/SiloGraph.h"
 #include "core/Device/Device.h"
+#include "core/Parameters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,18 +38,21 @@ void BM_StairPointsOfAYear(benchmark::State& state)
 }
 BENCHMARK(BM_StairPointsOfAYear)->Unit(benchmark::kMillisecond);
 
+// Arg "marks": 1 shown (the chart's own default), 0 off (the settings' default).
 void BM_ShowSuspensionWithAYearOfPolls(benchmark::State& state)
 {
     TYearSilos year;
     TSiloGraph graph;
     graph.resize(1200, 700);
+    if (state.range(0) == 0)
+        graph.ApplySettings(Parameters{});
     for (auto _ : state) {
         graph.ShowSilo(year.Silos);
         benchmark::DoNotOptimize(graph.Line(5)->count());
     }
     state.SetItemsProcessed(state.iterations() * 6 * kHoursPerYear);
 }
-BENCHMARK(BM_ShowSuspensionWithAYearOfPolls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowSuspensionWithAYearOfPolls)->ArgName("marks")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_DrawAYearOfPolls(benchmark::State& state)
 {

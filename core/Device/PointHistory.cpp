@@ -45,6 +45,10 @@ size_t TPointHistory::FirstAtOrAfter(TDateTime time) const
 
 size_t TPointHistory::FindSame(TDateTime time) const
 {
+    // A pass's poll comes after every point the history holds: found so without a search, which
+    // in a year's history would touch memory far apart for every sensor of the pass.
+    if (points_.empty() || points_.back().Time < time - kSamePointSpan)
+        return npos;
     const size_t index = FirstAtOrAfter(time - kSamePointSpan);
     if (index < points_.size() && points_[index].Time <= time + kSamePointSpan)
         return index;
@@ -78,8 +82,10 @@ void TPointHistory::Store(TDateTime time, double value, int averagePeriod)
             return;
         }
     } else {
-        const auto at = std::upper_bound(points_.begin(), points_.end(), time,
-                                         [](TDateTime t, const TTITPoint& p) { return t < p.Time; });
+        const auto at = points_.empty() || points_.back().Time <= time
+            ? points_.end()
+            : std::upper_bound(points_.begin(), points_.end(), time,
+                               [](TDateTime t, const TTITPoint& p) { return t < p.Time; });
         TTITPoint point;
         point.Value = value;
         point.SetTime(time);

@@ -292,6 +292,9 @@ void TBaseSendTH::Pause(uint32_t ms)
         clock_.Sleep(ms);
         return;
     }
+    // No pause configured: nothing to wait for, and a wait of none still costs the system calls.
+    if (ms == 0)
+        return;
     std::unique_lock guard(stopLock_);
     stopSignal_.wait_for(guard, std::chrono::milliseconds(ms), [this] { return terminated_.load(); });
 }

@@ -45,18 +45,34 @@ std::string RotatedLogPath(const std::string& path)
 
 bool AppendToLogFile(const std::string& path, std::string_view octets, uint64_t rotateAbove)
 {
+    const std::string line(octets);
+    return AppendLinesToLogFile(path, std::span(&line, 1), rotateAbove);
+}
+
+bool AppendLinesToLogFile(const std::string& path, std::span<const std::string> lines, uint64_t rotateAbove)
+{
     FileDescriptor file;
     if (!OpenLocked(path, file))
         return false;
     struct stat st {};
     if (fstat(file.Get(), &st) != 0)
         return false;
-    if (static_cast<uint64_t>(st.st_size) > rotateAbove) {
-        // Still holding the lock: writers waiting on the old file notice the rename and reopen.
-        if (rename(path.c_str(), RotatedLogPath(path).c_str()) != 0)
-            return false;
-        if (!OpenLocked(path, file))
-            return false;
+    uint64_t size = static_cast<uint64_t>(st.st_size);
+    std::string pending;
+    for (const std::string& line : lines) {
+        if (size > rotateAbove) {
+            if (!WriteAll(file.Get(), pending))
+                return false;
+            pending.clear();
+            // Still holding the lock: writers waiting on the old file notice the rename and reopen.
+            if (rename(path.c_str(), RotatedLogPath(path).c_str()) != 0)
+                return false;
+            if (!OpenLocked(path, file) || fstat(file.Get(), &st) != 0)
+                return false;
+            size = static_cast<uint64_t>(st.st_size);
+        }
+        pending += line;
+        size += line.size();
     }
-    return WriteAll(file.Get(), octets);
+    return WriteAll(file.Get(), pending);
 }

@@ -157,6 +157,7 @@ TEST(BoardLinePassTest, AFullPassOverTheLineRepaintsTheBoardAndSavesTheDataFile)
     // One point per polled sensor; the silent one's, without a value, shows it as not replied.
     EXPECT_EQ(file.count("<point "), 4) << file.toStdString();
     EXPECT_EQ(BandColour(frame, 1, 1), ToQColor(clBlack));
+    window->FlushDebugLog();
     const QString debug = QString::fromUtf8(ReadAll(folders.HomeFile("debug.log")));
     EXPECT_TRUE(debug.contains(QStringLiteral("местного блока Р5-22К"))) << debug.toStdString();
     EXPECT_FALSE(debug.contains(QStringLiteral("контроллера с адресом 1")));
@@ -368,6 +369,7 @@ TEST(BoardLinePassTest, AFailedLineIsToldWhateverTheErrorListsSwitch)
                                          "«Порт обмена» выбран его порт")});
     EXPECT_TRUE(window->lbErr->isVisible());
     EXPECT_EQ(window->accessibleDescription(), QStringLiteral("Error"));
+    window->FlushDebugLog();
     const QString debug = QString::fromUtf8(ReadAll(folders.HomeFile("debug.log")));
     EXPECT_TRUE(debug.contains(QStringLiteral("Порт COM3 не открывается"))) << "the message log has it too";
 
@@ -421,6 +423,7 @@ TEST(BoardLinePassTest, ARelayTheCommutatorRefusesIsToldWhateverTheErrorListsSwi
     EXPECT_TRUE(errors[1].startsWith(QStringLiteral("Не удалось отключить реле - ") + reason)) << errors[1].toStdString();
     EXPECT_TRUE(window->lbErr->isVisible());
     EXPECT_EQ(window->accessibleDescription(), QStringLiteral("Error"));
+    window->FlushDebugLog();
     const QString debug = QString::fromUtf8(ReadAll(folders.HomeFile("debug.log")));
     EXPECT_EQ(debug.count(QStringLiteral("Error: Коммутатор КС-4 не принял команду \"Включить реле\"")), kSwitchAttempts);
 
@@ -475,6 +478,7 @@ TEST(BoardLinePassTest, AScheduledPollOpensAClosedPortOrSaysWhyItWasNotMade)
     EXPECT_EQ(window->sBarPanels[0]->Text(), QStringLiteral("COM3 - Нет такого файла или каталога"));
     EXPECT_EQ(passesStarted, 0);
     EXPECT_TRUE(line.Exchanges().empty());
+    window->FlushDebugLog();
     const QString debug = QString::fromUtf8(ReadAll(folders.HomeFile("debug.log")));
     const qsizetype due = debug.indexOf(QStringLiteral("Полный опрос по расписанию: С периодом в 1 мин. - 09.12 08:01:00"));
     EXPECT_NE(due, -1) << debug.toStdString();
@@ -487,6 +491,7 @@ TEST(BoardLinePassTest, AScheduledPollOpensAClosedPortOrSaysWhyItWasNotMade)
     ASSERT_TRUE(WaitFor([&] { return polls.Count == 2; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(ErrorLines(*window).isEmpty()) << ErrorLines(*window).join('\n').toStdString();
+    window->FlushDebugLog();
     EXPECT_EQ(QString::fromUtf8(ReadAll(folders.HomeFile("debug.log"))).count(notMade), 1);
     window->Monitor.Passes.Release();
 

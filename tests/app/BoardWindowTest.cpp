@@ -180,6 +180,7 @@ TEST_F(BoardWindowTest, APassInTheNoPortModeColoursTheBoardAndSavesTheDataFile)
     ASSERT_GT(window->lbErr->count(), 0);
     EXPECT_TRUE(window->lbErr->item(0)->text().contains(QStringLiteral("местного блока Р5-22К")))
         << window->lbErr->item(0)->text().toStdString();
+    window->FlushDebugLog();
     EXPECT_TRUE(QString::fromUtf8(ReadAll(folders.HomeFile("debug.log"))).contains(QStringLiteral("местного блока Р5-22К")));
     EXPECT_GT(window->lbMsg->count(), 72);
     Close(window);
@@ -366,6 +367,7 @@ TEST_F(BoardWindowTest, APassStoppedHalfWayEndsCleanlyAndSavesWhatItRead)
     EXPECT_EQ(window->pcMain->currentWidget(), window->tsMain);
     EXPECT_FALSE(window->Modified);
     EXPECT_TRUE(ReadAll(folders.HomeFile("demo.dxml")).contains("<point "));
+    window->FlushDebugLog();
     const QString debug = QString::fromUtf8(ReadAll(folders.HomeFile("debug.log")));
     EXPECT_TRUE(debug.contains(QStringLiteral("Выполняется принудительная остановка процесса опроса")));
     EXPECT_TRUE(debug.contains(QStringLiteral("Принудительная остановка процесса опроса выполнена")));

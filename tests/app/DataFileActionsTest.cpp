@@ -1351,8 +1351,6 @@ TEST_F(DataFileActionsTest, RescuedReadingsLetGoWithTheTreeKeepTheirFile)
     }
 }
 
-// A rescue file never takes the name of another: a second one within the same second gets a
-// number; the files are listed oldest first, other data files left out.
 // The poll history of a data file read beside the window is built there too: the load's end
 // hands the window rows made whole from the readings read, and the window rebuilds nothing from
 // the sensors (over a year's history that would hold it for a second). Without a taker of the
@@ -1404,6 +1402,8 @@ TEST(DataFileHistory, ALoadHandsTheWindowTheHistoryBuiltBesideIt)
     }
 }
 
+// A rescue file never takes the name of another: a second one within the same second gets a
+// number; the files are listed oldest first, other data files left out.
 TEST(RescuedReadings, NamesAreNewAndListedOldestFirst)
 {
     QTemporaryDir dir;

@@ -8,6 +8,7 @@
 #include "core/Monitor.h"
 #include "platform/qt/LauncherEntry.h"
 #include "platform/qt/TaskbarList.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -84,17 +85,53 @@ TEST_F(ExchangeControlTest, AnArchivePassReportsToThePageAndTheTaskbarInOrder)
     EXPECT_EQ(menu, std::vector<bool>{false}) << "the main menu is off while the exchange page shows";
     EXPECT_TRUE(control.Ready());
 
-    // Busy, one measured step per archive block (three of them), then off; the overlay is
-    // removed as the pass is made and set to the level when it ends.
-    ASSERT_EQ(launcher.size(), 5u);
+    // Busy, the measured steps (one per archive block, the last of the three shown before the
+    // polling ends), then off; the overlay is removed as the pass is made and set to the level
+    // when it ends.
+    ASSERT_GE(launcher.size(), 3u);
     EXPECT_TRUE(launcher[0].ProgressVisible);
-    EXPECT_DOUBLE_EQ(launcher[1].Progress, 1.0 / 50);
-    EXPECT_DOUBLE_EQ(launcher[3].Progress, 3.0 / 50);
-    EXPECT_FALSE(launcher[4].ProgressVisible);
+    EXPECT_TRUE(launcher[launcher.size() - 2].ProgressVisible);
+    EXPECT_DOUBLE_EQ(launcher[launcher.size() - 2].Progress, 3.0 / 50);
+    EXPECT_FALSE(launcher.back().ProgressVisible);
     ASSERT_FALSE(overlays.empty());
     EXPECT_EQ(overlays.back(), QStringLiteral("OK"));
     EXPECT_EQ(title.text(), QStringLiteral("Выборка из КВЛ архивного блока №10"));
     EXPECT_EQ(monitor.HardConfig->GetMB(0)->GetSilos(0)->GetTIT(0)->PointCount(), 1);
+}
+
+// A pass reports every request: the page and the taskbar show the latest report once for a
+// burst of them instead of painting each, and what was reported last is shown before the end
+// of the polling is.
+TEST_F(ExchangeControlTest, ABurstOfReportsIsShownOnceWithItsLatestValues)
+{
+    TPassRunner& runner = monitor.Passes;
+    int painted = 0;
+    QObject::connect(&progress, &QProgressBar::valueChanged, [&] { ++painted; });
+    const size_t launcherBefore = launcher.size();
+    for (int step = 1; step <= 1000; ++step) {
+        emit runner.Title(QStringLiteral("Опрос ТД №%1").arg(step));
+        emit runner.Progress(step, 2000);
+        emit runner.StepDone(step, 2000);
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        QCoreApplication::processEvents();
+        return progress.value() == 1000;
+    }));
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(progress.maximum(), 2000);
+    EXPECT_EQ(title.text(), QStringLiteral("Опрос ТД №1000"));
+    ASSERT_EQ(launcher.size(), launcherBefore + 1);
+    EXPECT_DOUBLE_EQ(launcher.back().Progress, 0.5);
+
+    // The end of the polling follows at once: the last step goes to the taskbar before it.
+    emit runner.StepDone(1999, 2000);
+    emit runner.Title(QStringLiteral("Отключение местного блока №1"));
+    emit runner.PollingEnded();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(launcher.size(), launcherBefore + 3);
+    EXPECT_DOUBLE_EQ(launcher[launcherBefore + 1].Progress, 1999.0 / 2000);
+    EXPECT_FALSE(launcher.back().ProgressVisible);
+    EXPECT_EQ(title.text(), QStringLiteral("Отключение местного блока №1"));
 }
 
 // A second pass is refused while one runs, and the refusal touches nothing the running pass shows:

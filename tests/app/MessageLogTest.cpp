@@ -8,6 +8,14 @@
 #include <QFile>
 #include <QListWidget>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
 TEST(MessageLogTest, LinesNameTheDevicesAtAddressesZeroAndOneAndLoseTheFrameDump)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -52,6 +60,7 @@ TEST(MessageLogTest, LinesGoToTheDebugFileThePageAndRedOnesToTheErrorList)
     EXPECT_EQ(errors.count(), 1);
     EXPECT_GT(log.Widest(), 0);
 
+    log.FlushFile();
     QFile debug(folders.HomeFile("debug.log"));
     ASSERT_TRUE(debug.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(debug.readAll());
@@ -61,6 +70,41 @@ TEST(MessageLogTest, LinesGoToTheDebugFileThePageAndRedOnesToTheErrorList)
     // A double click empties a list.
     emit errors.itemDoubleClicked(errors.item(0));
     EXPECT_EQ(errors.count(), 0);
+}
+
+// The window takes a line in without waiting for the debug log file: here another instance
+// holds the file's lock (a rotation that frees the older file holds a busy disk as long). The
+// line reaches the file once the lock is let go.
+TEST(MessageLogTest, ALineIsTakenInWhileTheDebugFileIsHeldElsewhere)
+{
+    TAppFolders folders;
+    QListWidget page, errors;
+    TMessageLog log(page, errors);
+    const QByteArray path = QFile::encodeName(folders.HomeFile("debug.log"));
+    const int held = open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    // Should the line wait for the file after all, the lock is let go after a while, so that the
+    // test ends and says so.
+    std::promise<void> added;
+    std::atomic<bool> letGo{false};
+    std::thread watchdog([&, taken = added.get_future()] {
+        if (taken.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            letGo = true;
+            flock(held, LOCK_UN);
+        }
+    });
+    log.Add(QStringLiteral("Строка при занятом файле"), kLogSent, false, false);
+    added.set_value();
+    watchdog.join();
+    EXPECT_FALSE(letGo) << "the line waited for the file's lock";
+
+    flock(held, LOCK_UN);
+    close(held);
+    log.FlushFile();
+    QFile debug(folders.HomeFile("debug.log"));
+    ASSERT_TRUE(debug.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(debug.readAll()).endsWith(QStringLiteral(" : Строка при занятом файле\r\n")));
 }
 
 TEST(MessageLogTest, TheDebugPageIsCutBackToFiveHundredLinesPastAThousand)

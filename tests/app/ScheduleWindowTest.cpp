@@ -11,6 +11,7 @@
 #include "comm/ExchangeLog.h"
 #include "core/WindowMessages.h"
 #include "platform/posix/IniFile.h"
+#include "support/LateWake.h"
 #include "support/WaitFor.h"
 
 #include <QAction>
@@ -143,16 +144,18 @@ TEST(TimerThTest, APollStartsOnlyOnceItsSecondHasBegun)
     EXPECT_TRUE(WaitFor([&] { return mainWindow.Count == 1; }));
 }
 
+// The thread checks the plan every six times the margin of a late wake: stopping it ends the wait
+// at once, and not at the next check.
 TEST(TimerThTest, StopsAtOnce)
 {
     TSchedulePlan plan;
     TExchangeCounter mainWindow;
     const auto started = std::chrono::steady_clock::now();
     {
-        TTimerTh thread(plan, &mainWindow, Now, 10s);
+        TTimerTh thread(plan, &mainWindow, Now, 6 * kLateWakeMargin);
         QThread::msleep(5);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kLateWakeMargin);
 }
 
 class ScheduleWindowTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "app/graph/SiloGraph.h"
 #include "app/graph/TimeAxisFormat.h"
 #include "base/DateTime.h"
+#include "base/Format.h"
 #include "core/Parameters.h"
 #include "support/PrivateCups.h"
 #include "support/ScopedEnv.h"
@@ -30,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -38,6 +40,10 @@
 
 #include <cmath>
 #include <ctime>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +70,77 @@ bool Inked(QRgb pixel, QRgb bare)
 {
     return std::abs(qRed(pixel) - qRed(bare)) + std::abs(qGreen(pixel) - qGreen(bare)) +
                std::abs(qBlue(pixel) - qBlue(bare)) > 96;
+}
+
+// A plot of ten hourly pixel columns from 10:00 and ten one-degree rows from 0 to 10, and the
+// times and x values minutes after its start.
+const TDateTime kGridStart = kDay + 10 * kHour;
+
+TDateTime At(int minutes)
+{
+    return kGridStart + minutes / 1440.0;
+}
+
+double X(int minutes)
+{
+    return QtX(At(minutes));
+}
+
+TPlotGrid HourlyGrid()
+{
+    TPlotGrid grid;
+    grid.MinX = QtX(kGridStart);
+    grid.MaxX = QtX(kGridStart + 10 * kHour);
+    grid.Columns = 10;
+    grid.MinY = 0;
+    grid.MaxY = 10;
+    grid.Rows = 10;
+    return grid;
+}
+
+// Points on such a plot and the line and marks they are drawn as.
+struct TColumnCase {
+    const char* name;
+    std::vector<TTITPoint> points;
+    QList<QPointF> line, marks;
+};
+
+// Two pictures of the chart against the bare one without its series: how many pixels the series
+// change plainly in the one image (a faint fringe of antialiasing depends on where in the pixel a
+// line or mark falls) with none so changed next to them in the other.
+struct TInkCompared {
+    int Inked = 0;   // in the first
+    int Alone = 0;
+};
+
+TInkCompared CompareInk(const QImage& a, const QImage& b, const QImage& bare)
+{
+    const auto inked = [&](const QImage& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && Inked(image.pixel(x, y), bare.pixel(x, y));
+    };
+    const auto inkedNear = [&](const QImage& image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (inked(image, x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    TInkCompared compared;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            compared.Inked += inked(a, x, y);
+            compared.Alone += (inked(a, x, y) && !inkedNear(b, x, y)) || (inked(b, x, y) && !inkedNear(a, x, y));
+        }
+    return compared;
+}
+
+// Two years of hourly polls, a slow wave with a quick ripple: many polls to each pixel column.
+std::vector<TTITPoint> TwoYearsOfPolls()
+{
+    std::vector<TTITPoint> points;
+    for (int i = 0; i < 2 * 365 * 24; ++i)
+        points.push_back(Point(kDay + i * kHour, 10 + 5 * std::sin(i / 300.0) + (i % 3) * 0.2));
+    return points;
 }
 
 bool LegendShows(QAbstractSeries* series)
@@ -111,40 +188,62 @@ TEST(GraphPointsTest, StairsHoldEachValueUntilTheNextPoint)
 // and one-degree rows from 10:00.
 TEST(GraphPointsTest, AColumnOfManyPointsKeepsWhatItShows)
 {
-    const TDateTime t0 = kDay + 10 * kHour;
-    const auto at = [&](int minutes) { return t0 + minutes / 1440.0; };
-    const auto x = [&](int minutes) { return QtX(at(minutes)); };
-    TPlotGrid grid;
-    grid.MinX = QtX(t0);
-    grid.MaxX = QtX(t0 + 10 * kHour);
-    grid.Columns = 10;
-    grid.MinY = 0;
-    grid.MaxY = 10;
-    grid.Rows = 10;
-    struct Case {
-        const char* name;
-        std::vector<TTITPoint> points;
-        QList<QPointF> line, marks;
-    };
-    const Case cases[] = {
+    const TPlotGrid grid = HourlyGrid();
+    const TColumnCase cases[] = {
         {"three points, then one, then two",
-         {Point(at(0), 5), Point(at(20), 8), Point(at(40), 2), Point(at(90), 4), Point(at(130), 6), Point(at(170), 6.5)},
-         {{x(0), 2}, {x(0), 8}, {x(0), 2}, {x(90), 2}, {x(90), 4}, {x(130), 4}, {x(130), 6}, {x(170), 6}, {x(170), 6.5}},
-         {{x(0), 5}, {x(20), 8}, {x(40), 2}, {x(90), 4}, {x(130), 6}, {x(170), 6.5}}},
+         {Point(At(0), 5), Point(At(20), 8), Point(At(40), 2), Point(At(90), 4), Point(At(130), 6), Point(At(170), 6.5)},
+         {{X(0), 2}, {X(0), 8}, {X(0), 2}, {X(90), 2}, {X(90), 4}, {X(130), 4}, {X(130), 6}, {X(170), 6}, {X(170), 6.5}},
+         {{X(0), 5}, {X(20), 8}, {X(40), 2}, {X(90), 4}, {X(130), 6}, {X(170), 6.5}}},
         {"four points, three of them in one row, after one",
-         {Point(at(0), 3), Point(at(60), 5.1), Point(at(75), 5.9), Point(at(90), 5.4), Point(at(105), 7.2)},
-         {{x(0), 3}, {x(60), 3}, {x(60), 5.1}, {x(60), 7.2}, {x(60), 7.2}},
-         {{x(0), 3}, {x(60), 5.1}, {x(90), 5.4}, {x(105), 7.2}}},
+         {Point(At(0), 3), Point(At(60), 5.1), Point(At(75), 5.9), Point(At(90), 5.4), Point(At(105), 7.2)},
+         {{X(0), 3}, {X(60), 3}, {X(60), 5.1}, {X(60), 7.2}, {X(60), 7.2}},
+         {{X(0), 3}, {X(60), 5.1}, {X(90), 5.4}, {X(105), 7.2}}},
         {"two points a column",
-         {Point(at(0), 1), Point(at(30), 2), Point(at(60), 3), Point(at(90), 4)},
-         {{x(0), 1}, {x(30), 1}, {x(30), 2}, {x(60), 2}, {x(60), 3}, {x(90), 3}, {x(90), 4}},
-         {{x(0), 1}, {x(30), 2}, {x(60), 3}, {x(90), 4}}},
+         {Point(At(0), 1), Point(At(30), 2), Point(At(60), 3), Point(At(90), 4)},
+         {{X(0), 1}, {X(30), 1}, {X(30), 2}, {X(60), 2}, {X(60), 3}, {X(90), 3}, {X(90), 4}},
+         {{X(0), 1}, {X(30), 2}, {X(60), 3}, {X(90), 4}}},
     };
-    for (const Case& c : cases) {
+    for (const TColumnCase& c : cases) {
         SCOPED_TRACE(c.name);
         const TGraphPoints points = GraphPoints(c.points, grid);
         EXPECT_EQ(points.Line, c.line);
         EXPECT_EQ(points.Marks, c.marks);
+    }
+}
+
+// The chart draws no line to a value that is no finite number (a "nan" or "inf" read from a
+// file), nor a mark: the points on its two sides are never folded into one column, so that the
+// line breaks there as it would with every point. The grid of hourly columns and one-degree rows
+// from 10:00.
+TEST(GraphPointsTest, AValueThatIsNoNumberIsNeverFoldedIntoAColumn)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const TPlotGrid grid = HourlyGrid();
+    // Points compared as text: NaN equals nothing, itself included.
+    const auto texts = [](const QList<QPointF>& points) {
+        std::vector<std::string> texts;
+        for (const QPointF& point : points)
+            texts.push_back(Format("%.0f %g", point.x(), point.y()));
+        return texts;
+    };
+    const TColumnCase cases[] = {
+        // The second column's first value is none: the three after it are folded on their own.
+        {"a column starting with no number",
+         {Point(At(0), 3), Point(At(60), nan), Point(At(70), 5), Point(At(80), 7), Point(At(90), 6)},
+         {{X(0), 3}, {X(60), 3}, {X(60), nan}, {X(70), nan}, {X(70), 5}, {X(70), 7}, {X(70), 6}},
+         {{X(0), 3}, {X(70), 5}, {X(80), 7}, {X(90), 6}}},
+        // Two points before it are kept as they are, three after it folded.
+        {"an infinity amid a column",
+         {Point(At(0), 5), Point(At(10), 7), Point(At(20), inf), Point(At(30), 6), Point(At(40), 8), Point(At(50), 4)},
+         {{X(0), 5}, {X(10), 5}, {X(10), 7}, {X(20), 7}, {X(20), inf}, {X(30), inf}, {X(30), 4}, {X(30), 8}, {X(30), 4}},
+         {{X(0), 5}, {X(10), 7}, {X(30), 6}, {X(40), 8}, {X(50), 4}}},
+    };
+    for (const TColumnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TGraphPoints points = GraphPoints(c.points, grid);
+        EXPECT_EQ(texts(points.Line), texts(c.line));
+        EXPECT_EQ(texts(points.Marks), texts(c.marks));
     }
 }
 
@@ -215,10 +314,8 @@ TEST_F(SiloGraphTest, ShowsEverySensorOfTheSuspensionAndHidesTheRest)
 // to show them, drawn alike to within a pixel, and a wider plot gets more.
 TEST_F(SiloGraphTest, YearsOfPollsArePlottedAsThePixelsShowThem)
 {
-    constexpr int kPoints = 2 * 365 * 24;
-    std::vector<TTITPoint> points;
-    for (int i = 0; i < kPoints; ++i)
-        points.push_back(Point(kDay + i * kHour, 10 + 5 * std::sin(i / 300.0) + (i % 3) * 0.2));
+    const std::vector<TTITPoint> points = TwoYearsOfPolls();
+    const int kPoints = static_cast<int>(points.size());
     silos->GetTIT(0)->AssignPoints(points);
     graph.ShowSilo(silos);
     const auto columns = [&] { return static_cast<int>(std::ceil(graph.chart()->plotArea().width() * graph.devicePixelRatioF())); };
@@ -227,9 +324,8 @@ TEST_F(SiloGraphTest, YearsOfPollsArePlottedAsThePixelsShowThem)
     EXPECT_EQ(graph.AxisTime()->min().toMSecsSinceEpoch(), QtX(points.front().Time));
     EXPECT_EQ(graph.AxisTime()->max().toMSecsSinceEpoch(), QtX(points.back().Time));
 
-    // Every pixel the series change plainly in the one image (a faint fringe of antialiasing
-    // depends on where in the pixel a line or mark falls) has one so changed next to it in the
-    // other.
+    // Every pixel the series change plainly in the one image has one so changed next to it in
+    // the other.
     const QImage reduced = graph.viewport()->grab().toImage();
     const TGraphPoints every = GraphPoints(points);
     graph.Line(0)->replace(every.Line);
@@ -239,31 +335,66 @@ TEST_F(SiloGraphTest, YearsOfPollsArePlottedAsThePixelsShowThem)
     graph.Marks(0)->clear();
     const QImage bare = graph.viewport()->grab().toImage();
     ASSERT_EQ(reduced.size(), whole.size());
-    const auto inked = [&](const QImage& image, int x, int y) {
-        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && Inked(image.pixel(x, y), bare.pixel(x, y));
-    };
-    const auto inkedNear = [&](const QImage& image, int x, int y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                if (inked(image, x + dx, y + dy))
-                    return true;
-        return false;
-    };
-    int inkedWhole = 0;
-    int alone = 0;
-    for (int y = 0; y < whole.height(); ++y)
-        for (int x = 0; x < whole.width(); ++x) {
-            inkedWhole += inked(whole, x, y);
-            alone += (inked(whole, x, y) && !inkedNear(reduced, x, y)) || (inked(reduced, x, y) && !inkedNear(whole, x, y));
-        }
-    EXPECT_GT(inkedWhole, 5000);
-    EXPECT_EQ(alone, 0);
+    const TInkCompared compared = CompareInk(whole, reduced, bare);
+    EXPECT_GT(compared.Inked, 5000);
+    EXPECT_EQ(compared.Alone, 0);
 
     graph.ShowSilo(silos);
     const int narrow = graph.Line(0)->count();
     graph.resize(1600, 500);
     ASSERT_TRUE(WaitFor([&] { return graph.Line(0)->count() > narrow; }));
     EXPECT_LE(graph.Line(0)->count(), 4 * columns() + 1);
+}
+
+// A page has many more pixels than the screen (four times the view's here, as a printer's high
+// resolution has), and the pens are as many times wider: printed, the chart draws what the whole
+// history draws, with hairlines, lines of the settings' widths and marks, and shows on the screen
+// what it did before.
+TEST_F(SiloGraphTest, APrintedChartDrawsTheWholeHistory)
+{
+    constexpr int kPageScale = 4;
+    struct Case {
+        int width;
+        bool marks;
+    };
+    const Case cases[] = {{0, false}, {1, false}, {1, true}};
+    const std::vector<TTITPoint> points = TwoYearsOfPolls();
+    silos->GetTIT(0)->AssignPoints(points);
+    const TGraphPoints every = GraphPoints(points);
+    QImage page(graph.viewport()->size() * kPageScale, QImage::Format_RGB32);
+    const auto draw = [&](const std::function<void(QPainter&)>& paint) {
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        paint(painter);
+        painter.end();
+        return page.copy();
+    };
+    const auto asItIs = [&](QPainter& painter) { graph.render(&painter, QRectF(page.rect()), graph.viewport()->rect()); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << (c.marks ? ", marks" : ""));
+        Parameters settings;
+        for (TLineStyle& style : settings.Lines) {
+            style.Width = c.width;
+            style.ShowPoints = c.marks;
+        }
+        graph.ApplySettings(settings);
+        graph.ShowSilo(silos);
+        const QList<QPointF> line = graph.Line(0)->points();
+        const QList<QPointF> marks = graph.Marks(0)->points();
+
+        const QImage printed = draw([&](QPainter& painter) { graph.Paint(painter, page.rect()); });
+        EXPECT_EQ(graph.Line(0)->points(), line);
+        EXPECT_EQ(graph.Marks(0)->points(), marks);
+        graph.Line(0)->replace(every.Line);
+        graph.Marks(0)->replace(every.Marks);
+        const QImage whole = draw(asItIs);
+        graph.Line(0)->clear();
+        graph.Marks(0)->clear();
+        const QImage bare = draw(asItIs);
+        const TInkCompared compared = CompareInk(whole, printed, bare);
+        EXPECT_GT(compared.Inked, 5000 * kPageScale);
+        EXPECT_EQ(compared.Alone, 0);
+    }
 }
 
 TEST_F(SiloGraphTest, NoSuspensionEmptiesEverySeries)
@@ -356,6 +487,15 @@ TEST_F(SiloGraphTest, SeriesLookFromTheSettings)
     EXPECT_FALSE(graph.Marks(4)->isVisible());   // sensor 5 is missing
     EXPECT_EQ(graph.Marks(4)->lightMarker(), PointMarkImage(psRectangle, graph.Line(4)->color()));
     EXPECT_EQ(graph.Marks(0)->lightMarker(), PointMarkImage(psCross, graph.Line(0)->color()));
+
+    // Marks that are off hold no points (years of polls would cost every click on a silo), and
+    // get them when asked for: sensor 1's three readings, sensor 2's two.
+    EXPECT_EQ(graph.Marks(0)->count(), 3);
+    EXPECT_EQ(graph.Marks(1)->count(), 0);
+    settings.Lines[1].ShowPoints = true;
+    graph.ApplySettings(settings);
+    EXPECT_TRUE(graph.Marks(1)->isVisible());
+    EXPECT_EQ(graph.Marks(1)->count(), 2);
 }
 
 // A sensor read once has no line to draw: its reading shows as a mark, even with marks off.
@@ -380,6 +520,29 @@ TEST_F(SiloGraphTest, AReadingAloneShowsItsMark)
                     + std::abs(seen.blue() - colour.blue()) < 60;
         }
     EXPECT_GE(marked, 4);
+}
+
+// A value that is no finite number (a "nan" or "inf" read from a file) has no place on the plot:
+// no mark, on a line with marks nor for a reading alone, whose mark shows where marks are off (Qt
+// brings the window down drawing a mark at NaN), and the automatic scale spans the numbers, 5 to
+// 7 and a twentieth of that beyond.
+TEST_F(SiloGraphTest, AValueThatIsNoNumberHasNoMarkAndNoScale)
+{
+    Parameters settings;   // marks on sensor 1's line only
+    settings.Lines[0].ShowPoints = true;
+    graph.ApplySettings(settings);
+    silos->GetTIT(0)->AssignPoints({Point(kDay + 10 * kHour, 5.0),
+                                    Point(kDay + 11 * kHour, std::numeric_limits<double>::infinity()),
+                                    Point(kDay + 12 * kHour, 7.0)});
+    silos->GetTIT(1)->AssignPoints({Point(kDay + 11 * kHour, std::numeric_limits<double>::quiet_NaN())});
+    graph.ShowSilo(silos);
+    ASSERT_EQ(graph.Marks(1)->count(), 0);
+    EXPECT_TRUE(graph.Marks(1)->isVisible());
+    EXPECT_EQ(graph.Marks(0)->points(),
+              (QList<QPointF>{{QtX(kDay + 10 * kHour), 5.0}, {QtX(kDay + 12 * kHour), 7.0}}));
+    EXPECT_DOUBLE_EQ(graph.AxisT()->min(), 4.9);
+    EXPECT_DOUBLE_EQ(graph.AxisT()->max(), 7.1);
+    EXPECT_FALSE(graph.viewport()->grab().isNull());
 }
 
 // The time axis labels every tick differently, as briefly as the range allows.

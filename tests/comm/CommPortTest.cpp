@@ -3,6 +3,7 @@
 #include "platform/posix/PortWriteLock.h"
 #include "platform/posix/SystemError.h"
 
+#include "support/LateWake.h"
 #include "support/PtyLine.h"
 #include "tools/ft3sim/Simulator.h"
 #include "support/Unprivileged.h"
@@ -289,11 +290,11 @@ TEST_F(CommPortTest, AShortOrLateReplyFailsWithItsOwnMessage)
     }
 
     // Without an interval the guard is the constant alone (20 ms), and it passes long before the
-    // total (4 x 1000 + 20 ms).
-    port.SetTimeOut({0, 1000, 20, 1, 50});
+    // total (4 x 20000 + 20 ms), however late the reading thread wakes.
+    port.SetTimeOut({0, 20000, 20, 1, 50});
     const auto start = Clock::now();
     EXPECT_EQ(MessageOf([&] { Read(4); }), "Тайм-аут при приёме");
-    EXPECT_LT(Clock::now() - start, 2000ms);
+    EXPECT_LT(Clock::now() - start, 20ms + kLateWakeMargin);
 }
 
 TEST(ReceivedCountMessage, TheWordForOctetsTakesItsRussianPlural)
@@ -378,7 +379,7 @@ TEST_F(CommPortTest, ASendWaitsForTheRightToWriteAtMostASecond)
     EXPECT_EQ(MessageOf([&] { Send(frame); }), "Тайм-аут ожидания освобождения порта");
     const auto waited = Clock::now() - start;
     EXPECT_GE(waited, 1000ms);
-    EXPECT_LT(waited, 1500ms);
+    EXPECT_LT(waited, 1000ms + kLateWakeMargin);
     EXPECT_EQ(port.FailureCount(), 1);
     EXPECT_TRUE(line.Hear(1, 10ms).empty());
 }

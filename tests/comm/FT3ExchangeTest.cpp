@@ -6,6 +6,7 @@
 #include "comm/FT3TestUtil.h"
 #include "comm/PortLock.h"
 #include "comm/SimulatedPort.h"
+#include "support/LateWake.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kPortNumber = 5;
+// A reply that comes comes well within this on a loaded machine; only silence waits it out.
+constexpr uint32_t kReplyWait = 2000;
 const std::string kFromBlock = " при ответе от контроллера с адресом 1";
 
 DynByteArray SensorRequest(uint16_t channel)
@@ -44,7 +47,7 @@ protected:
     void SwitchBlockOn(uint8_t block)
     {
         DynByteArray frame = SwitchRequest(block, true);
-        ExchangeFT3Timed(port, frame, 300);
+        ExchangeFT3Timed(port, frame, kReplyWait);
         ASSERT_EQ(sim.commutator().BlockOn(), block);
     }
 
@@ -61,7 +64,7 @@ TEST_F(FT3ExchangeTest, AGoodReplyLeavesItsUserData)
 {
     DynByteArray frame = SwitchRequest(2, true);
     const DynByteArray request = frame;
-    ExchangeFT3Timed(port, frame, 300);
+    ExchangeFT3Timed(port, frame, kReplyWait);
     EXPECT_EQ(frame, Hex("80 FA 00 00 00 D0 02 01 00 00"));
     ASSERT_EQ(sim.Exchanges().size(), 1u);
     EXPECT_EQ(sim.Exchanges()[0].request, request) << "the request went out whole";
@@ -78,13 +81,14 @@ TEST_F(FT3ExchangeTest, AGoodReplyLeavesItsUserData)
         return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
     };
     frame = SensorRequest(3);
-    const int64_t micros = ExchangeFT3Ex(port, frame, 300, clock, reinterpret_cast<intptr_t>(&reads));
+    const int64_t micros = ExchangeFT3Ex(port, frame, kReplyWait, clock, reinterpret_cast<intptr_t>(&reads));
     EXPECT_EQ(reads, 2);
+    // In microseconds, and within the time-out the reply came in.
     EXPECT_GT(micros, 0);
-    EXPECT_LT(micros, 1'000'000);
+    EXPECT_LT(micros, int64_t{kReplyWait} * 1000);
     EXPECT_EQ(GetAddrCH_14(frame), 3);
     frame = SensorRequest(3);
-    EXPECT_EQ(ExchangeFT3Ex(port, frame, 300, nullptr, 0), -1);
+    EXPECT_EQ(ExchangeFT3Ex(port, frame, kReplyWait, nullptr, 0), -1);
 }
 
 TEST_F(FT3ExchangeTest, SilenceRaisesNoReplyAfterTheTimeOut)
@@ -97,7 +101,7 @@ TEST_F(FT3ExchangeTest, SilenceRaisesNoReplyAfterTheTimeOut)
               "Нет ответа от контроллера с адресом 1 для контроллера с адресом 1\r");
     const auto took = Clock::now() - start;
     EXPECT_GE(took, 300ms) << "the leader search is tried until the time-out has passed";
-    EXPECT_LT(took, 1500ms);
+    EXPECT_LT(took, 300ms + kLateWakeMargin);
     EXPECT_EQ(frame, Hex("A0 26 00")) << "the buffer holds the leader, not the request";
 
     frame = SensorRequest(0);
@@ -111,7 +115,7 @@ TEST_F(FT3ExchangeTest, ReplyFailuresNameTheController)
 
     Fault({.brokenCrc = true});
     DynByteArray frame = SensorRequest(0);
-    const std::string crcMessage = MessageOf<EErrCRC>([&] { ExchangeFT3Timed(port, frame, 300); });
+    const std::string crcMessage = MessageOf<EErrCRC>([&] { ExchangeFT3Timed(port, frame, kReplyWait); });
     const DynByteArray sent = sim.Exchanges().back().reply;
     const unsigned received = sent[18] | sent[19] << 8;
     const unsigned computed = sent[18] | (sent[19] ^ 0xFF) << 8;
@@ -130,13 +134,13 @@ TEST_F(FT3ExchangeTest, ReplyFailuresNameTheController)
     for (const auto& c : cases) {
         Fault(c.faults);
         frame = SensorRequest(0);
-        EXPECT_EQ(MessageOf<EDevState>([&] { ExchangeFT3Timed(port, frame, 300); }), c.message) << c.what;
+        EXPECT_EQ(MessageOf<EDevState>([&] { ExchangeFT3Timed(port, frame, kReplyWait); }), c.message) << c.what;
     }
 
     // An old-format reply comes out in the new layout.
     Fault({.oldFormat = true});
     frame = SensorRequest(4);
-    ExchangeFT3Timed(port, frame, 300);
+    ExchangeFT3Timed(port, frame, kReplyWait);
     EXPECT_EQ(DynByteArray(frame.begin() + 1, frame.begin() + 10), Hex("FA 01 00 00 94 10 04 00 02"));
 }
 
@@ -149,25 +153,25 @@ TEST_F(FT3ExchangeTest, SplitAndPacedRepliesAreGatheredAcrossReads)
     for (size_t splitAt : {1, 12}) {
         Fault({.pauseAfter = splitAt, .pause = 10ms});
         DynByteArray frame = SensorRequest(7);
-        ExchangeFT3Timed(port, frame, 300);
+        ExchangeFT3Timed(port, frame, kReplyWait);
         EXPECT_EQ(frame, expected) << "split after " << splitAt;
     }
     Fault({.baud = 9600});
     DynByteArray frame = SensorRequest(7);
-    ExchangeFT3Timed(port, frame, 300);
+    ExchangeFT3Timed(port, frame, kReplyWait);
     EXPECT_EQ(frame, expected);
 
     // A body that stops for longer than the gap fails with the port's own message.
     port.SetTimeOut(QuickTimeOuts());
     Fault({.pauseAfter = 10, .pause = 150ms});
     frame = SensorRequest(7);
-    EXPECT_EQ(MessageOf<EPortException>([&] { ExchangeFT3Timed(port, frame, 300); }),
+    EXPECT_EQ(MessageOf<EPortException>([&] { ExchangeFT3Timed(port, frame, kReplyWait); }),
               ReceivedCountMessage(7, 22));
     // A length octet promising more than comes.
     std::this_thread::sleep_for(200ms);
     Fault({.lengthOctet = 40});
     frame = SensorRequest(7);
-    EXPECT_EQ(MessageOf<EPortException>([&] { ExchangeFT3Timed(port, frame, 300); }),
+    EXPECT_EQ(MessageOf<EPortException>([&] { ExchangeFT3Timed(port, frame, kReplyWait); }),
               ReceivedCountMessage(22, 46));
 }
 
@@ -205,12 +209,12 @@ TEST_F(FT3ExchangeTest, AFailedSendNamesTheController)
 {
     port.SetEnable(false);
     DynByteArray frame = SwitchRequest(0, true);
-    const std::string message = MessageOf<ENoReply>([&] { ExchangeFT3Timed(port, frame, 300); });
+    const std::string message = MessageOf<ENoReply>([&] { ExchangeFT3Timed(port, frame, kReplyWait); });
     EXPECT_TRUE(message.ends_with(" для контроллера с адресом 0\r")) << message;
     EXPECT_EQ(frame, SwitchRequest(0, true)) << "the request is left as it was";
 
     DynByteArray tooShort = Hex("A0 26 00");
-    EXPECT_THROW(ExchangeFT3Timed(port, tooShort, 300), EShareFT3Exception);
+    EXPECT_THROW(ExchangeFT3Timed(port, tooShort, kReplyWait), EShareFT3Exception);
 }
 
 TEST_F(FT3ExchangeTest, ThePortLockIsHeldUntilTheReplyIsRead)
@@ -247,7 +251,7 @@ TEST_F(FT3ExchangeTest, TwoThreadsNeverInterleaveOnTheLine)
     auto poll = std::async(std::launch::async, [&] {
         for (int i = 0; i < kEach; ++i) {
             DynByteArray frame = SensorRequest(static_cast<uint16_t>(i));
-            ExchangeFT3Timed(port, frame, 300);
+            ExchangeFT3Timed(port, frame, kReplyWait);
             EXPECT_EQ(frame[2], 1);
             EXPECT_EQ(GetAddrCH_14(frame), i);
         }
@@ -255,7 +259,7 @@ TEST_F(FT3ExchangeTest, TwoThreadsNeverInterleaveOnTheLine)
     auto relay = std::async(std::launch::async, [&] {
         for (int i = 0; i < kEach; ++i) {
             DynByteArray frame = SwitchRequest(ft3sim::Commutator::kRelayModule, i % 2 == 0);
-            ExchangeFT3Timed(port, frame, 300);
+            ExchangeFT3Timed(port, frame, kReplyWait);
             EXPECT_EQ(frame[2], 0);
         }
     });

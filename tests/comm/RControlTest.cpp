@@ -4,6 +4,7 @@
 #include "comm/FT3TestUtil.h"
 #include "comm/RControl.h"
 #include "comm/ControllerLine.h"
+#include "support/LateWake.h"
 
 #include <chrono>
 #include <cmath>
@@ -282,7 +283,7 @@ TEST_F(RControlTest, ExchangeFailuresPassOutWithTheControllersAddress)
               "Нет ответа от контроллера с адресом 33 для контроллера с адресом 33\r");
     const auto waited = Clock::now() - start;
     EXPECT_GE(waited, 1000ms);
-    EXPECT_LT(waited, 1500ms);
+    EXPECT_LT(waited, 1000ms + kLateWakeMargin);
     ASSERT_EQ(Log().size(), 2u) << "name and request, nothing after";
     EXPECT_EQ(Log()[1], Sent(LastFrame()));
 

@@ -26,7 +26,6 @@ protected:
 
         // Two blocks of two suspensions of three sensors.
         MakeTree(2, 2, 3);
-        Settings.TimeoutData = 100;
         sim.localBlock().SetDefaultReadings(ft3sim::WordsForTemperature(12));
     }
 
@@ -123,7 +122,7 @@ TEST_F(DeadLinePassTest, AFailedLineIsToldAndShownAsAnErrorWhateverTheConditions
              silent.address = 0;
              silent.faults.silent = true;
              sim.AddFault(silent);
-             Settings.TimeoutData = 20;   // nothing answers: no need to wait long for it
+             Settings.TimeoutData = kSilenceWait;
          }},
         {"the commutator refuses to switch the blocks", [this] {
              sim.ClearFaults();
@@ -131,7 +130,7 @@ TEST_F(DeadLinePassTest, AFailedLineIsToldAndShownAsAnErrorWhateverTheConditions
          }},
         {"the line vanishes mid-pass", [this] {
              sim.ClearFaults();
-             Settings.TimeoutData = 100;
+             Settings.TimeoutData = kReplyWait;
              sim.VanishAfter(4);
          }},
     };

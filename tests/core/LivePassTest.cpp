@@ -94,7 +94,7 @@ TEST_F(LivePassTest, FailuresAreLoggedInRedAndThePassGoesOn)
 {
     MakeTree(2, 2, 2);
     Settings.PollRepeats = 2;
-    Settings.TimeoutData = 30;
+    Settings.TimeoutData = kReplyWaitBesideSilence;
     Settings.Alarms[CommutatorNoReply] = {true, 1};
     sim.localBlock().SetDefaultReadings(WordsForTemperature(12));
     // Block 0 cannot be switched on: the commutator acts but never answers its 15 attempts.
@@ -151,7 +151,7 @@ TEST_F(LivePassTest, FailuresAreLoggedInRedAndThePassGoesOn)
 TEST_F(LivePassTest, ACommutatorThatNeverAnswersCostsFifteenAttemptsPerBlock)
 {
     MakeTree(2, 1, 2);
-    Settings.TimeoutData = 20;
+    Settings.TimeoutData = kSilenceWait;
     Settings.Alarms[CommutatorNoReply] = {true, 2};
     sim.AddFault({.address = 0, .faults = {.silent = true}});
 

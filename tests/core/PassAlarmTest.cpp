@@ -352,7 +352,7 @@ TEST_F(RelayTest, NoConditionThatHoldsLeavesTheRelayAlone)
 // error.
 TEST_F(RelayTest, ARelayThatNeverAnswersIsLoggedPerAttemptAndToldAsAFailure)
 {
-    Settings.TimeoutData = 20;
+    Settings.TimeoutData = kSilenceWait;
     Settings.Relays[ShortCircuit] = true;
     SetValue(*Tit(0, 0, 0), -45);
     sim.AddFault({.address = 0, .faults = {.silent = true}});
@@ -376,7 +376,7 @@ TEST_F(RelayTest, ARelayThatNeverAnswersIsLoggedPerAttemptAndToldAsAFailure)
 // A relay that switches on but does not answer when switched off: the title says so.
 TEST_F(RelayTest, ARelayThatDoesNotSwitchOffIsToldSo)
 {
-    Settings.TimeoutData = 20;
+    Settings.TimeoutData = kReplyWaitBesideSilence;
     Settings.RelayDuration = 1;
     Settings.Relays[ShortCircuit] = true;
     SetValue(*Tit(0, 0, 0), -45);

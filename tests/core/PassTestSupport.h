@@ -91,13 +91,20 @@ struct LogLine {
 class PassTest : public ::testing::Test {
 protected:
     static constexpr int kPortNumber = 7;
+    // How long the pass waits for a reply (ms). A reply that comes comes well within the first
+    // on a loaded machine, which only silence waits out; the second is for passes where many
+    // silent attempts would each cost that, and replies still come; the last where nothing
+    // answers at all, so that a late reply could change nothing.
+    static constexpr int kReplyWait = 2000;
+    static constexpr int kReplyWaitBesideSilence = 500;
+    static constexpr int kSilenceWait = 20;
 
     PassTest()
     {
         Settings.PauseMBOn = 0;
         Settings.PauseMBOff = 0;
         Settings.PauseRequest = 0;
-        Settings.TimeoutData = 100;
+        Settings.TimeoutData = kReplyWait;
         Settings.PollRepeats = 1;
         Settings.UseCheckSpeed = false;
         Settings.NoCom = false;

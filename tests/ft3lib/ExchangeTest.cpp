@@ -13,6 +13,8 @@
 namespace {
 
 constexpr uint8_t kPortNumber = 6;
+// A reply that comes comes well within this on a loaded machine; only silence waits it out.
+constexpr uint16_t kReplyWait = 2000;
 
 // A frame buffer holding the request frame built from the user data.
 struct Frame {
@@ -81,7 +83,7 @@ TEST_F(Ft3LibraryExchange, RepliesComeBackAsUserData)
 {
     Frame frame = SwitchRequest(2);
     int64_t roundTrip = 0;
-    ASSERT_EQ(c_api::ExchangeFT3Ex(port, frame.memory, &frame.length, sizeof frame.memory, 300,
+    ASSERT_EQ(c_api::ExchangeFT3Ex(port, frame.memory, &frame.length, sizeof frame.memory, kReplyWait,
                                    nullptr, 0, &roundTrip),
               c_api::FT3_OK)
         << c_api::FT3LastError();
@@ -101,13 +103,14 @@ TEST_F(Ft3LibraryExchange, RepliesComeBackAsUserData)
 
     std::atomic<int> reads {0};
     frame = SensorRequest(3);
-    ASSERT_EQ(c_api::ExchangeFT3Ex(port, frame.memory, &frame.length, sizeof frame.memory, 300,
+    ASSERT_EQ(c_api::ExchangeFT3Ex(port, frame.memory, &frame.length, sizeof frame.memory, kReplyWait,
                                    &CountingClock, reinterpret_cast<intptr_t>(&reads), &roundTrip),
               c_api::FT3_OK)
         << c_api::FT3LastError();
     EXPECT_EQ(reads, 2);
+    // In microseconds, and within the time-out the reply came in.
     EXPECT_GT(roundTrip, 0);
-    EXPECT_LT(roundTrip, 1'000'000);
+    EXPECT_LT(roundTrip, int64_t{kReplyWait} * 1000);
 }
 
 TEST_F(Ft3LibraryExchange, SilenceIsNoReplyAndLeavesTheLeaderOctets)

@@ -73,6 +73,34 @@ TEST_F(RotatingLogFileTest, FileOverTheLimitMovesToTheZeroNameReplacingAnOlderOn
     EXPECT_EQ(Read(old).front(), 'a');
 }
 
+// Lines appended together rotate the file before the same line as appending them one by one:
+// whenever the file holds more than the limit. Five lines of 5 octets on a limit of 10.
+TEST_F(RotatingLogFileTest, LinesAppendedTogetherRotateWhereSingleAppendsWould)
+{
+    const std::vector<std::string> lines = {"L1ab\n", "L2ab\n", "L3ab\n", "L4ab\n", "L5ab\n"};
+    struct Case {
+        size_t before;          // octets 'a' in the file before
+        std::string rotated;    // the file moved to the zero name last
+        std::string current;
+    };
+    const Case cases[] = {
+        // 0, 5, 10 (not past the limit), 15: rotated before L4.
+        {0, "L1ab\nL2ab\nL3ab\n", "L4ab\nL5ab\n"},
+        // 7, 12: rotated before L2; then 5, 10, 15: rotated again before L5.
+        {7, "L2ab\nL3ab\nL4ab\n", "L5ab\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        const fs::path log = folder / "debug.log";
+        fs::remove(log);
+        fs::remove(folder / "debug0.log");
+        Fill(log, c.before, 'a');
+        ASSERT_TRUE(AppendLinesToLogFile(log.string(), lines, 10));
+        EXPECT_EQ(Read(folder / "debug0.log"), c.rotated);
+        EXPECT_EQ(Read(log), c.current);
+    }
+}
+
 TEST_F(RotatingLogFileTest, UnwritableFolderIsReportedNotHidden)
 {
     EXPECT_FALSE(AppendToLogFile((folder / "missing" / "speed.log").string(), "x"));
