@@ -58,7 +58,7 @@ TfmProgress::TfmProgress(TProgressThread& worker, const QString& caption, qint64
             Qt::QueuedConnection);
     connect(&worker_, &TProgressThread::NoteChanged, this, [this](const QString& note) { ShowNote(note); },
             Qt::QueuedConnection);
-    connect(&worker_, &QThread::finished, this, [this] {
+    connect(&worker_, &TProgressThread::WorkEnded, this, [this] {
         workerEnded_ = true;
         reject();
     }, Qt::QueuedConnection);
@@ -126,7 +126,7 @@ bool RunUnderProgress(QWidget* parent, const QString& caption, qint64 maximum,
     // then the work stops at its next step rather than run on.
     if (worker.isRunning())
         worker.Cancel();
-    worker.wait();
+    worker.WaitForEnd();
     if (outcome)
         *outcome = {worker.Completed(), worker.RowsDone(), worker.Error(), worker.Failure()};
     return worker.Completed();

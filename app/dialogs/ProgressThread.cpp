@@ -20,8 +20,7 @@ TProgressThread::TProgressThread(TWork work, ExchangeLogSink log) : work_(std::m
 TProgressThread::~TProgressThread()
 {
     Cancel();
-    wait();
-    Ended();
+    WaitForEnd();
 }
 
 void TProgressThread::SetMaximum(qint64 maximum)
@@ -62,5 +61,6 @@ void TProgressThread::run()
             PostExchangeLog(log_, e.what(), kLogError);
     }
     emit RowsDoneChanged(rowsDone_.load());
+    emit WorkEnded();
     ended_.store(true, std::memory_order_release);
 }

@@ -23,6 +23,10 @@ public:
     // Asks the work to stop and waits for it.
     ~TProgressThread() override;
 
+    // Waits until the worker has ended, in an order the thread sanitizer sees too (QThread's
+    // wait makes it inside Qt), so that whatever the work touched is the caller's again.
+    void WaitForEnd() { wait(); Ended(); }
+
     void AdvanceRow() override;
     void TakeBackRows(qint64 rows) override;
     bool IsCancelled() const override { return cancelled_.load(std::memory_order_relaxed); }
@@ -50,6 +54,10 @@ signals:
     void RowsDoneChanged(qint64 rows);
     void MaximumChanged(qint64 maximum);
     void NoteChanged(const QString& note);
+    // The work has ended: the worker's last signal, sent before its end is published. Queued to
+    // a receiver, QThread's finished would have Qt read this object on the worker's thread after
+    // that, in no order the thread sanitizer sees with the object's end.
+    void WorkEnded();
 
 protected:
     void run() override;

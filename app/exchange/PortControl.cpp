@@ -15,7 +15,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
-#include <QThread>
 #include <QTimer>
 
 #include <mutex>
@@ -26,19 +25,13 @@ constexpr int kReleaseWaitMs = 50;   // per other instance
 constexpr int kReleaseRetryMs = 50;  // while an exchange keeps the line
 
 // The hourglass while the line keeps the program waiting (clearing the archive, or every send
-// when the port asks for it). Off the GUI thread the change is posted there.
+// when the port asks for it).
 void ShowBusyCursor(bool busy)
 {
-    const auto change = [busy] {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
-    if (QThread::currentThread() == qApp->thread())
-        change();
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     else
-        QMetaObject::invokeMethod(qApp, change, Qt::QueuedConnection);
+        QApplication::restoreOverrideCursor();
 }
 
 } // namespace
@@ -63,7 +56,10 @@ TPortControl::TPortControl(TCommPort& port, const TPortWindow& window)
     Port.SetTimeOut(timeOut);
     Port.SetChangeCursor(false);
     Port.SetRsvClear(true);
-    Port.BusyCursor().Install(ShowBusyCursor);
+    // On the window's thread the cursor changes at once; off it the change arrives queued, as a
+    // signal that carries nothing the worker made.
+    connect(this, &TPortControl::BusyCursorWanted, this, &ShowBusyCursor);
+    Port.BusyCursor().Install([this](bool busy) { emit BusyCursorWanted(busy); });
 
     FPortChannel = new TInstanceChannel(QString::fromStdString(RuntimeFolder()), QStringLiteral("Tavik_zuzid"), this);
     connect(FPortChannel, &TInstanceChannel::MessageReceived, this, [this](const QByteArray& message, const QString& sender) {
@@ -72,6 +68,11 @@ TPortControl::TPortControl(TCommPort& port, const TPortWindow& window)
     FPortChannel->Listen();
     connect(window_.PortPopup, &QMenu::aboutToShow, this,
             [this] { RunGuarded(this, [this] { FillPortMenu(*window_.PortPopup); }); });
+}
+
+TPortControl::~TPortControl()
+{
+    Port.BusyCursor().Install({});
 }
 
 void TPortControl::SetPortEnabled(bool on)

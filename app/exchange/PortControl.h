@@ -35,9 +35,12 @@ struct TPortWindow {
 };
 
 class TPortControl : public QObject {
+    Q_OBJECT
 public:
     // Gives the port its start values and listens for other instances; owned by the window.
     TPortControl(TCommPort& port, const TPortWindow& window);
+    // The port's busy cursor no longer reaches the window.
+    ~TPortControl() override;
 
     // Opens or closes the port (nothing when it is so already); opening first asks every other
     // instance to let it go. The panels show the outcome.
@@ -51,6 +54,10 @@ public:
     void ac485Execute();
     void acEchoExecute();
     void acParamComExecute();
+
+signals:
+    // The line keeps the program waiting, or no longer: sent on the thread that holds the line.
+    void BusyCursorWanted(bool busy);
 
 private:
     QString PortStatusText() const;

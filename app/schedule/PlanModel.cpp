@@ -1,11 +1,11 @@
 #include "app/schedule/PlanModel.h"
 
-#include <QMetaObject>
-
 TPlanModel::TPlanModel(TSchedulePlan& plan, QObject* parent) : QAbstractListModel(parent), FPlan(plan)
 {
-    // The thread may remove an entry at any time; the views learn of it on this thread.
-    FPlan.SetOnRemoved([this] { QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection); });
+    // The thread may remove an entry at any time; the views learn of it on this thread, through
+    // a queued signal, which carries nothing the thread made.
+    connect(this, &TPlanModel::RemovedByThread, this, &TPlanModel::Refresh, Qt::QueuedConnection);
+    FPlan.SetOnRemoved([this] { emit RemovedByThread(); });
 }
 
 TPlanModel::~TPlanModel()

@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 
 class TPlanModel : public QAbstractListModel {
+    Q_OBJECT
 public:
     explicit TPlanModel(TSchedulePlan& plan, QObject* parent = nullptr);
     ~TPlanModel() override;
@@ -20,6 +21,10 @@ public:
     void Delete(int row);
     // Shows the plan as it now is.
     void Refresh();
+
+signals:
+    // The schedule thread removed an entry: sent on that thread.
+    void RemovedByThread();
 
 private:
     TSchedulePlan& FPlan;

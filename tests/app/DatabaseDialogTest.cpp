@@ -223,8 +223,7 @@ protected:
                 },
                 Qt::DirectConnection);
             const int result = dialog.exec();
-            worker.wait();
-            worker.Error();   // read once it has ended: its last signal is seen done before the slot goes
+            worker.WaitForEnd();
             QObject::disconnect(hold);
             EXPECT_TRUE(reached.load()) << "the work ended before that row";
             return result;

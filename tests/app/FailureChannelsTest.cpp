@@ -159,7 +159,7 @@ TEST_F(FailureChannelsTest, AScheduledPollKeptOffByTheDatabaseIsTold)
         CreateReadingsTable(db, window->Settings.DBTable);
     }
     int passes = 0;
-    QObject::connect(&window->Monitor.Passes, &TPassRunner::Started, [&] { ++passes; });
+    QObject::connect(&window->Monitor.Passes, &TPassRunner::Started, window.get(), [&] { ++passes; });
     modal.ThenDialog([&window](QDialog& progress) {
         QCoreApplication::postEvent(window.get(), new QEvent(WM_SCHEDULED_EXCHANGE));
         QCoreApplication::processEvents();

@@ -16,7 +16,9 @@
 #include "platform/posix/ProgramFolder.h"
 #include "platform/qt/InstanceChannel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -47,6 +49,16 @@ protected:
         auto window = std::make_unique<TMainWindowUnderTest>(QStringList{"Tavik_zuzid"}, modal);
         window->show();
         return window;
+    }
+    // The controllers' dialog on the window's line, its commands for controller 7, which nothing
+    // on this line answers: clearing its archive waits the seconds given.
+    static std::unique_ptr<TfmControllers> SilentController(TfmMain& window, int clearSeconds)
+    {
+        auto dialog = std::make_unique<TfmControllers>(&window);
+        dialog->Line = &window.Monitor.SharedCommPort;
+        dialog->edAddr->setValue(7);
+        dialog->edClrTO->setValue(clearSeconds);
+        return dialog;
     }
 
     TAppFolders folders;
@@ -156,7 +168,7 @@ TEST_F(PortHandOverTest, AnExceptionFromAMenuCommandIsToldInABox)
 {
     std::vector<std::pair<std::string, TColor>> log;
     auto window = Start();
-    QObject::connect(&window->Monitor.Log, &TExchangeLog::Line,
+    QObject::connect(&window->Monitor.Log, &TExchangeLog::Line, window.get(),
                      [&](const QString& text, TColor colour) { log.emplace_back(text.toStdString(), colour); });
     window->aList.SetWork(window->acAbout, [] { throw Exception("Тайм-аут при приёме"); });
     modal.ThenAnswer(QMessageBox::Ok);
@@ -198,6 +210,35 @@ TEST_F(PortHandOverTest, TheStatusBarFollowsThePortWhileAnExchangeHoldsTheLine)
     exchange.join();
 }
 
+// A command that waits on the line from its worker (clearing a silent controller's archive) shows
+// the hourglass over the window while it waits, and takes it back when it ends.
+TEST_F(PortHandOverTest, ACommandWaitingOnTheLineShowsTheHourglassUntilItEnds)
+{
+    auto window = Start();
+    ASSERT_TRUE(window->Port->Enable()) << window->Port->Status();
+    const auto dialog = SilentController(*window, 600);   // never waited for to its end
+    const auto hourglass = [] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::WaitCursor;
+    };
+    bool shownWhileWaiting = false;
+    modal.standingScripts[QStringLiteral("fmProgress")] = [&](QDialog& shown) {
+        auto& progress = static_cast<TfmProgress&>(shown);
+        QTimer::singleShot(0, &progress, [&] {
+            shownWhileWaiting = WaitFor(hourglass);
+            progress.btCancel->click();
+        });
+        return progress.exec();
+    };
+    modal.ThenAnswer(QMessageBox::Ok);
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    dialog->btClearArchive->click();
+    EXPECT_TRUE(shownWhileWaiting);
+    EXPECT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }));
+    ASSERT_EQ(modal.questions.size(), 1u);
+    EXPECT_EQ(modal.questions[0], QStringLiteral("Не удалось очистить архив измерений:\nКоманда прервана оператором"));
+}
+
 // Another instance asks for the port while a silent controller is waited for (clearing its
 // archive): the window goes on answering, the port is let go once the exchange has ended, never
 // under it, and the command's failure is told in a box as ever.
@@ -205,10 +246,7 @@ TEST_F(PortHandOverTest, AReleaseDuringAControllerCommandWaitsForTheLineNotTheWi
 {
     auto window = Start();
     ASSERT_TRUE(window->Port->Enable()) << window->Port->Status();
-    TfmControllers dialog(window.get());
-    dialog.Line = &window->Monitor.SharedCommPort;
-    dialog.edAddr->setValue(7);
-    dialog.edClrTO->setValue(2);   // nothing answers on this line: two seconds of waiting
+    const auto dialog = SilentController(*window, 2);   // two seconds of waiting
 
     TInstanceChannel other(QString::fromStdString(RuntimeFolder()), QStringLiteral("Tavik_zuzid"));
     const QByteArray release = MakePortReleaseMessage(1, QString::fromStdString(window->Port->Device()));
@@ -235,7 +273,7 @@ TEST_F(PortHandOverTest, AReleaseDuringAControllerCommandWaitsForTheLineNotTheWi
     };
     modal.ThenAnswer(QMessageBox::Ok);
     ticker.start();
-    dialog.btClearArchive->click();
+    dialog->btClearArchive->click();
     ticker.stop();
 
     ASSERT_TRUE(asked);

@@ -1,17 +1,23 @@
 // The schedule plan: display texts, what falls due when, the next poll, the check's memory,
-// and the plan in the settings file.
+// the schedule window's list of it, and the plan in the settings file.
 #include "AppTestEnvironment.h"
 
+#include "app/schedule/PlanModel.h"
 #include "app/schedule/ScheduleCheck.h"
 #include "app/schedule/SchedulePlan.h"
 #include "app/schedule/SchedulePlanFile.h"
 #include "base/DateTime.h"
 #include "base/FormatDateTime.h"
 #include "platform/posix/IniFile.h"
+#include "support/WaitFor.h"
 
 #include <QFile>
+#include <QThread>
 
+#include <future>
 #include <optional>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 
 namespace {
@@ -251,6 +257,31 @@ TEST(SchedulePlanTest, ThePlansOwnWalkTellsOfRemovals)
     plan.Walk(Dec9(8, 30, 0), Dec9(8, 30, 0));
     EXPECT_EQ(removals, 1);
     EXPECT_EQ(plan.Count(), 1u);
+}
+
+// An entry the schedule's thread removes reaches the list on the window's thread: the views are
+// never told of it from the schedule's thread. That thread runs on meanwhile, as it does in the
+// program, so that nothing but the delivery itself orders its walk before the window's reading.
+TEST(SchedulePlanTest, AnEntryTheThreadRemovesReachesTheListOnTheWindowsThread)
+{
+    TSchedulePlan plan;
+    TPlanModel model(plan);
+    model.Assign({Once(Dec9(8, 0, 0)), Once(Dec9(9, 0, 0))});
+    std::vector<QThread*> resetOn;
+    // No context object: the receiver runs on whichever thread resets the list, which is checked.
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { resetOn.push_back(QThread::currentThread()); });
+    std::promise<void> seen;
+    std::thread schedule([&plan, end = seen.get_future()] {
+        plan.Walk(Dec9(8, 30, 0), Dec9(8, 30, 0));
+        end.wait();
+    });
+    const bool told = WaitFor([&] { return !resetOn.empty(); });
+    seen.set_value();
+    schedule.join();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(resetOn, std::vector<QThread*>{QThread::currentThread()});
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0).data().toString(), QStringLiteral("Один раз 09.12.24 09:00:00"));
 }
 
 class SchedulePlanFileTest : public ::testing::Test {
